@@ -1,0 +1,45 @@
+#include "logic/board_tally.h"
+
+namespace brusvol {
+
+namespace {
+// Cubic centimetres in a cubic metre.
+constexpr Extended kCm3PerM3 = 1'000'000;
+}  // namespace
+
+std::string TBoardTally::Reset() {
+    total_ = 0;
+    return std::string(kNoTotalText);
+}
+
+TTallyResult TBoardTally::Calculate(std::string_view width, std::string_view height,
+                                    std::string_view length, std::string_view count) {
+    // Every step that can fail comes before the commit.
+    const Extended w = ParseDecimal(width);
+    const Extended h = ParseDecimal(height);
+    const Extended l = ParseDecimal(length);
+    const Extended n = ParseDecimal(count);
+    const Extended cubicCm = CheckedMul(CheckedMul(CheckedMul(w, h), l), n);
+    const Volume volume = StoreVolume(cubicCm / kCm3PerM3);
+    const Volume newTotal = StoreVolume(Extended{total_} + volume);
+
+    std::string line = "Доска шириной ";
+    line.append(width).append("см высотой ").append(height).append("см длиной").append(length);
+    line.append("см ").append(count).append("шт = ").append(FormatFixed(volume, "0.0000"));
+    line.append("куб.");
+    std::string totalText = FormatFixed(newTotal, "0.00000");
+
+    total_ = newTotal;
+    return {std::move(line), std::move(totalText)};
+}
+
+std::string TBoardTally::BoardsPerCubicMetre(std::string_view width, std::string_view height,
+                                             std::string_view length) const {
+    const Extended w = ParseDecimal(width);
+    const Extended h = ParseDecimal(height);
+    const Extended l = ParseDecimal(length);
+    const Extended boards = CheckedDiv(kCm3PerM3, CheckedMul(CheckedMul(w, h), l));
+    return "ТАКИХ ДОСОК НА 1 КУБИЧЕСКИЙ МЕТР НУЖНО " + FormatFixed(boards, "0.00") + " ШТУК";
+}
+
+}  // namespace brusvol

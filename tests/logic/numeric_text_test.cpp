@@ -1,0 +1,171 @@
+#include "logic/numeric_text.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace brusvol {
+namespace {
+
+// Every test starts from the separator of the Russian settings the program is made for.
+class NumericText : public ::testing::Test {
+  protected:
+    void SetUp() override { SetDecimalSeparator(','); }
+    void TearDown() override { SetDecimalSeparator(','); }
+};
+
+TEST_F(NumericText, FiltersKeepOnlyDigitsAndCommas) {
+    struct Case {
+        std::string in, decimalChars, digits;
+    };
+    const Case cases[] = {
+        {"1a2,5.b", "12,5", "125"},
+        {"", "", ""},
+        {"1a2,5", "12,5", "125"},
+        {"2.5", "25", "25"},
+        {",,", ",,", ""},
+        {"٣ ½ \xff\xfe-+e", "", ""},  // non-ASCII digits and invalid UTF-8 are dropped too
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(KeepDecimalChars(c.in), c.decimalChars) << c.in;
+        EXPECT_EQ(KeepDigits(c.in), c.digits) << c.in;
+    }
+}
+
+struct ParseCase {
+    const char *text;
+    Extended expected;
+};
+
+TEST_F(NumericText, ParseDecimalReadsNumbers) {
+    const ParseCase cases[] = {
+        {",", 0.0L},
+        {",5", 0.5L},
+        {"5,", 5.0L},
+        {"007", 7.0L},
+        {"  -2,5  ", -2.5L},
+        {"+3", 3.0L},
+        {"1,5E3", 1500.0L},
+        {"15e-1", 1.5L},
+        {"0,0775", 0.0775L},
+        {"1E4932", 1E4932L},
+        {"1E-4951", 0.0L},
+        {"3,6E-4951", 3.6E-4951L},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0L},
+        {"0,1", 0.1L},
+        {"1E-30", 1E-30L},
+        {"4,5E+2", 450.0L},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ParseDecimal(c.text), c.expected) << c.text;
+    }
+}
+
+TEST_F(NumericText, ParseDecimalRejectsWithTheFieldsWholeText) {
+    const char *const bad[] = {"",    " ",       "1,2,3", ",,",      "+",   "-",
+                               "E5",  "1E",      "1E+",   "12a",     "1 2", "\t1",
+                               "2.5", "1E99999", "--1",   "1,5E3,5", "\xff"};
+    for (const char *text : bad) {
+        try {
+            ParseDecimal(text);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const ConversionError &e) {
+            EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid floating point value");
+        }
+    }
+}
+
+TEST_F(NumericText, ParseDecimalRoundsLongTextsCorrectly) {
+    // Halfway between 1 and the next extended value, 1 + 2^-64: a tie to the even 1, then a
+    // trailing digit far away that must tip it upwards.
+    const std::string half = "1,0000000000000000000542101086242752217003726400434970855712890625";
+    EXPECT_EQ(ParseDecimal(half), 1.0L);
+    EXPECT_EQ(ParseDecimal(half + std::string(20000, '0') + "1"), std::nextafter(1.0L, 2.0L));
+    // The smallest denormal and the largest finite value.
+    EXPECT_EQ(ParseDecimal("3,6451995318824746025E-4951"),
+              std::numeric_limits<Extended>::denorm_min());
+    EXPECT_EQ(ParseDecimal("1,18973149535723176502E4932"), std::numeric_limits<Extended>::max());
+    EXPECT_THROW(ParseDecimal("1,18973149535723176509E4932"), ConversionError);
+}
+
+TEST_F(NumericText, ParseDecimalIsLinearOnHugeTexts) {
+    const std::string count(400, '9');
+    EXPECT_EQ(ParseDecimal(count), 1E400L);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(ParseDecimal(std::string(100000, '7')), ConversionError);
+    EXPECT_EQ(ParseDecimal("," + std::string(100000, '3')),
+              ParseDecimal(",3333333333333333333333333"));
+    EXPECT_EQ(ParseDecimal(std::string(100000, '0') + "5"), 5.0L);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(NumericText, ParseDecimalFollowsTheSeparator) {
+    SetDecimalSeparator('.');
+    EXPECT_EQ(ParseDecimal("2.5"), 2.5L);
+    EXPECT_EQ(ParseDecimal("25"), 25.0L);
+    EXPECT_THROW(ParseDecimal("2,5"), ConversionError);
+}
+
+struct FormatCase {
+    Extended value;
+    const char *pattern;
+    const char *expected;
+};
+
+TEST_F(NumericText, FormatFixedRoundsAsDocumented) {
+    const FormatCase cases[] = {
+        {1.5L, "0.000", "1,500"},
+        {0.0L, "0.000", "0,000"},
+        {-0.0004, "0.000", "0,000"},
+        {-0.0005, "0.000", "-0,001"},
+        {0.125, "0.00", "0,13"},
+        {2.675, "0.00", "2,67"},  // the double lies below 2.675
+        {1e18, "0.000", "1E18"},
+        {1.5e20, "0.000", "1,5E20"},
+        {-2.5e19, "0.00", "-2,5E19"},
+        {-1e-17, "0.000", "0,000"},
+        {-0.0L, "0.00", "0,00"},
+        {0.0775, "0.000", "0,077"},   // the double just below 0.0775
+        {0.0775L, "0.000", "0,078"},  // the extended value just above it
+        {0.03125, "0.0000", "0,0313"},
+        {0.03125, "0.00000", "0,03125"},
+        {9.9996, "0.000", "10,000"},
+        {0.52, "0.000", "0,520"},
+        {999999999999999999.0L, "0.00", "999999999999999999,00"},
+        {123456789.123456789L, "0.00000", "123456789,12346"},
+        {1.234567890123456789e25L, "0.00", "1,23456789012346E25"},
+        {1e300, "0.0000", "1E300"},
+        {std::numeric_limits<Extended>::denorm_min(), "0.00000", "0,00000"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(FormatFixed(c.value, c.pattern), c.expected) << static_cast<double>(c.value);
+    }
+    SetDecimalSeparator('.');
+    EXPECT_EQ(FormatFixed(0.52, "0.000"), "0.520");
+    EXPECT_EQ(FormatFixed(1.5e20, "0.000"), "1.5E20");
+}
+
+TEST_F(NumericText, FailureTextsAndTheErrorBox) {
+    EXPECT_STREQ(DivisionByZeroError().what(), "Floating point division by zero");
+    EXPECT_STREQ(OverflowError().what(), "Floating point overflow");
+    EXPECT_EQ(ErrorBoxText(ConversionError("").what()), "'' is not a valid floating point value.");
+    EXPECT_EQ(ErrorBoxText("Floating point overflow"), "Floating point overflow.");
+    EXPECT_EQ(ErrorBoxText("done."), "done.");
+    EXPECT_EQ(ErrorBoxText("1-"), "1-");  // '-' (45) is below the full stop
+    EXPECT_EQ(ErrorBoxText(""), "");
+}
+
+TEST_F(NumericText, KeptResultsNeverHoldAnInfinity) {
+    EXPECT_EQ(StoreVolume(0.5L), 0.5);
+    EXPECT_THROW(StoreVolume(1e400L), OverflowError);
+    EXPECT_EQ(StoreVolume(1e-400L), 0.0);  // underflow is no error
+    EXPECT_THROW(CheckedMul(1e4000L, 1e4000L), OverflowError);
+    EXPECT_THROW(CheckedDiv(1, 0), DivisionByZeroError);
+    EXPECT_THROW(CheckedDiv(1e6L, 1e-4940L), OverflowError);
+}
+
+}  // namespace
+}  // namespace brusvol
