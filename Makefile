@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build test run clean
+.PHONY: all deps configure build test run clean test-windows-core
 
 all: build
 
@@ -20,6 +20,13 @@ test: build
 
 run: build
 	@echo "Brusvol's windows are not built yet: the logic library and its tests are built."
+
+# The logic and its tests cross-built with MinGW-w64 and run under Wine (not part of `make test`).
+test-windows-core:
+	@scripts/install-deps.sh windows-core
+	cmake --preset windows-core
+	cmake --build --preset windows-core
+	ctest --preset windows-core
 
 clean:
 	rm -rf build

@@ -10,6 +10,12 @@ packages=(
     libgtest-dev
 )
 
+# `scripts/install-deps.sh windows-core` adds what `make test-windows-core` needs: the MinGW-w64
+# cross compiler and Wine to run its test programs.
+if [ "${1:-}" = windows-core ]; then
+    packages+=(g++-mingw-w64-x86-64-posix wine64)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
