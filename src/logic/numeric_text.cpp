@@ -96,7 +96,6 @@ class BigUint {
         return std::lexicographical_compare_three_way(a.limbs_.rbegin(), a.limbs_.rend(),
                                                       b.limbs_.rbegin(), b.limbs_.rend());
     }
-    friend bool operator==(const BigUint &a, const BigUint &b) = default;
 
   private:
     void Trim() {
@@ -324,9 +323,15 @@ std::string FormatFixed(Extended value, std::string_view pattern) {
     int power = 0;  // decimal exponent of the first digit
     if (value != 0) {
         std::array<char, 64> buffer{};
+        const Extended magnitude = std::fabs(value);
+        // Kept volumes are doubles: the same exact digits come much faster through double.
+        const auto asDouble = static_cast<double>(magnitude);
         const auto written =
-            std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                          std::chars_format::scientific, kDigits - 1);
+            static_cast<Extended>(asDouble) == magnitude
+                ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), asDouble,
+                                std::chars_format::scientific, kDigits - 1)
+                : std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                std::chars_format::scientific, kDigits - 1);
         const std::string_view text(buffer.data(),
                                     static_cast<std::size_t>(written.ptr - buffer.data()));
         digits[0] = text[0];
