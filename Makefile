@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build test run clean test-windows-core
+.PHONY: all deps configure build test run clean test-windows-core package
 
 all: build
 
@@ -20,6 +20,10 @@ test: build
 
 run: build
 	@echo "Brusvol's windows are not built yet: the logic library and its tests are built."
+
+# A Debian package of the program, in build/<preset>/package/.
+package: build
+	cmake --build --preset $(PRESET) --target package
 
 # The logic and its tests cross-built with MinGW-w64 and run under Wine (not part of `make test`).
 test-windows-core:

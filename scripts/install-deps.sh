@@ -8,6 +8,11 @@ packages=(
     ninja-build
     googletest
     libgtest-dev
+    # The desktop entry, metainfo, Windows version record and Debian package tests.
+    desktop-file-utils
+    appstream
+    binutils-mingw-w64-x86-64
+    dpkg-dev
 )
 
 # `scripts/install-deps.sh windows-core` adds what `make test-windows-core` needs: the MinGW-w64
