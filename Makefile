@@ -19,7 +19,7 @@ test: build
 	ctest --preset $(PRESET) --output-on-failure
 
 run: build
-	@echo "Brusvol's windows are not built yet: the logic library and its tests are built."
+	$(BUILD_DIR)/src/brusvol
 
 # A Debian package of the program, in build/<preset>/package/.
 package: build

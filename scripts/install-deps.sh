@@ -8,6 +8,10 @@ packages=(
     ninja-build
     googletest
     libgtest-dev
+    # The windows, their Qt Test tests and fonts with Cyrillic letters for them offscreen.
+    qt6-base-dev
+    fonts-dejavu-core
+    fonts-liberation
     # The desktop entry, metainfo, Windows version record and Debian package tests.
     desktop-file-utils
     appstream

@@ -1,0 +1,9 @@
+#include <QApplication>
+
+#include "StartUp.h"
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    const auto mainWindow = brusvol::ui::StartUp();
+    return application.exec();
+}

@@ -1,0 +1,52 @@
+#include "CalculatorDialog.h"
+
+#include <QKeyEvent>
+
+#include "Controls.h"
+
+namespace brusvol::ui {
+
+TCalculatorDialog::TCalculatorDialog(QWidget *parent, const QString &caption, QSize clientSize,
+                                     Qt::WindowFlags flags)
+    : QDialog(parent, flags) {
+    setWindowTitle(caption);
+    setFont(FormFont());
+    setFixedSize(clientSize);
+}
+
+void TCalculatorDialog::SetTabOrder(std::initializer_list<QWidget *> controls) {
+    QWidget *previous = nullptr;
+    for (QWidget *control : controls) {
+        if (previous != nullptr) setTabOrder(previous, control);
+        previous = control;
+    }
+    firstFocus_ = controls.size() > 0 ? *controls.begin() : nullptr;
+}
+
+void TCalculatorDialog::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;  // restored from minimised: not an opening
+    FormShow();
+    QWidget *focus = lastFocus_;
+    // A control that the opening hid (the undo button) cannot keep the focus.
+    if (!shownBefore_ || focus == nullptr || focus->isHidden()) focus = firstFocus_;
+    if (focus != nullptr) focus->setFocus(Qt::OtherFocusReason);
+    if (!shownBefore_) CentreOnScreen(this);
+    shownBefore_ = true;
+}
+
+void TCalculatorDialog::hideEvent(QHideEvent *event) {
+    if (!event->spontaneous()) lastFocus_ = focusWidget();
+    QDialog::hideEvent(event);
+}
+
+void TCalculatorDialog::keyPressEvent(QKeyEvent *event) {
+    // Without a cancel button Escape does not close the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace brusvol::ui

@@ -1,0 +1,188 @@
+#include "Controls.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace brusvol::ui {
+
+QFont FormFont(int pixelSize) {
+    QFont font;
+    // Liberation Sans keeps Arial's widths, the nearest of Debian's fonts to the Windows ones.
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QLabel *AddLabel(QWidget *parent, const char *name, const QString &text, QPoint topLeft) {
+    auto *label = Place<QLabel>(parent, name, QRect(topLeft, QSize(1, 1)));
+    SetLabelText(label, text);
+    return label;
+}
+
+void SetLabelText(QLabel *label, const QString &text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+QPushButton *AddButton(QWidget *parent, const char *name, const QString &text,
+                       const QRect &geometry) {
+    auto *button = Place<QPushButton>(parent, name, geometry);
+    button->setText(text);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void NameAfter(QLabel *label, QWidget *input) {
+    label->setBuddy(input);
+    input->setAccessibleName(label->text());
+}
+
+void ApplyFilter(QLineEdit *edit, std::string (*filter)(std::string_view)) {
+    const std::string text = edit->text().toStdString();
+    const std::string kept = filter(text);
+    if (kept == text) return;
+    // The caret stays after the character it followed; the filters keep only ASCII characters,
+    // so the kept length counts characters.
+    const auto caretPrefix = edit->text().left(edit->cursorPosition()).toStdString();
+    const auto caret = static_cast<int>(filter(caretPrefix).size());
+    edit->setText(QString::fromStdString(kept));
+    edit->setCursorPosition(caret);
+}
+
+void CentreOnScreen(QWidget *window) {
+    const QScreen *screen = window->screen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame = window->frameGeometry().size();
+    QPoint topLeft = available.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    topLeft.setX(std::max(topLeft.x(), available.left()));
+    topLeft.setY(std::max(topLeft.y(), available.top()));
+    window->move(topLeft);
+}
+
+namespace {
+
+// Accepts the items and the texts that begin one; settles anything else on an item.
+class TItemValidator : public QValidator {
+  public:
+    explicit TItemValidator(QComboBox *combo) : QValidator(combo), combo_(combo) {}
+
+    State validate(QString &input, int & /*pos*/) const override {
+        if (combo_->findText(input, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+            return Acceptable;
+        return FirstBeginning(input) >= 0 ? Intermediate : Invalid;
+    }
+
+    // An unfinished text becomes the first item that begins with it, an empty one the item that
+    // was chosen before.
+    void fixup(QString &input) const override {
+        const int index = input.isEmpty() ? -1 : FirstBeginning(input);
+        input = combo_->itemText(index >= 0 ? index : combo_->currentIndex());
+    }
+
+  private:
+    int FirstBeginning(const QString &text) const {
+        for (int i = 0; i < combo_->count(); ++i) {
+            if (combo_->itemText(i).startsWith(text)) return i;
+        }
+        return -1;
+    }
+
+    QComboBox *combo_;
+};
+
+}  // namespace
+
+TItemComboBox::TItemComboBox(QWidget *parent, std::span<const std::string_view> items,
+                             std::string_view initial)
+    : QComboBox(parent) {
+    for (const auto item : items) {
+        addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+    }
+    // Editable, so that the completed rest can be shown selected; the default completer of an
+    // editable combo box completes inline.
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setValidator(new TItemValidator(this));
+    setCurrentIndex(
+        findText(QString::fromUtf8(initial.data(), static_cast<qsizetype>(initial.size())),
+                 Qt::MatchExactly | Qt::MatchCaseSensitive));
+    connect(lineEdit(), &QLineEdit::editingFinished, this, &TItemComboBox::Settle);
+}
+
+void TItemComboBox::Settle() {
+    QString text = currentText();
+    if (!lineEdit()->hasAcceptableInput()) validator()->fixup(text);
+    const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) setCurrentIndex(index);
+    // setCurrentIndex leaves the text alone when the index does not change.
+    if (currentText() != itemText(currentIndex())) setEditText(itemText(currentIndex()));
+}
+
+void TItemComboBox::keyPressEvent(QKeyEvent *event) {
+    // The validator would refuse such a character too, but would drop the selection with it;
+    // ignored here, the completed rest stays selected for the next character.
+    const QString typed = event->text();
+    const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (plain && typed.size() == 1 && typed.front().isPrint()) {
+        const QLineEdit *edit = lineEdit();
+        QString result = edit->text();
+        if (edit->hasSelectedText())
+            result.replace(edit->selectionStart(), edit->selectedText().size(), typed);
+        else
+            result.insert(edit->cursorPosition(), typed);
+        int caret = 0;
+        if (validator()->validate(result, caret) == QValidator::Invalid) {
+            event->accept();
+            return;
+        }
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+std::string TItemComboBox::ChosenText() {
+    Settle();
+    return currentText().toStdString();
+}
+
+TResultMemo::TResultMemo(QWidget *parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TResultMemo::AppendLine(const QString &line) {
+    appendPlainText(line);
+    QTextCursor end = textCursor();
+    end.movePosition(QTextCursor::End);
+    setTextCursor(end);
+    ensureCursorVisible();
+}
+
+void TResultMemo::RemoveLastLine() {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    // With the line goes the line break before it, unless it is the only line.
+    if (cursor.block().previous().isValid())
+        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void TResultMemo::ScrollOneLine(QAbstractSlider::SliderAction action) {
+    verticalScrollBar()->triggerAction(action);
+}
+
+}  // namespace brusvol::ui

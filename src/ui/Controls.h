@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <span>
+#include <string>
+#include <string_view>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace brusvol::ui {
+
+// "MS Sans Serif" where it exists, else a close sans serif of the system. Sizes are in pixels
+// (8 points at 96 dpi are 11 pixels), as the windows' fixed layouts are.
+QFont FormFont(int pixelSize = 11);
+
+// A child widget named as the windows' tables name it, at its place and size.
+template <class Widget>
+Widget *Place(QWidget *parent, const char *name, const QRect &geometry) {
+    auto *widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// A label at topLeft, as wide as its text needs, so that no font cuts it off.
+QLabel *AddLabel(QWidget *parent, const char *name, const QString &text, QPoint topLeft);
+void SetLabelText(QLabel *label, const QString &text);
+
+// A push button that never becomes a dialog's default button: these windows have none.
+QPushButton *AddButton(QWidget *parent, const char *name, const QString &text,
+                       const QRect &geometry);
+
+// Gives an input the name of the label that stands for it, for screen readers.
+void NameAfter(QLabel *label, QWidget *input);
+
+// Applies an input filter to the edit's text and puts the result back only when it differs:
+// putting it back changes the text again, and that second filtering finds nothing to do.
+void ApplyFilter(QLineEdit *edit, std::string (*filter)(std::string_view));
+
+// Moves a top-level window so that it stands in the middle of its screen, left and top edges
+// not above or left of the screen's.
+void CentreOnScreen(QWidget *window);
+
+// A drop-down list whose text is always one of its items. Typing completes inline to the
+// first item that begins with the typed text; a character that no item continues is ignored;
+// when editing ends an unfinished text becomes the item it was completed to.
+class TItemComboBox : public QComboBox {
+  public:
+    TItemComboBox(QWidget *parent, std::span<const std::string_view> items,
+                  std::string_view initial);
+
+    // The chosen item's text, with any unfinished typing settled first.
+    std::string ChosenText();
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    void Settle();
+};
+
+// The list of result lines of a calculator window: editable, wrapping, its scroll bar hidden
+// and driven by the window's arrow buttons.
+class TResultMemo : public QPlainTextEdit {
+  public:
+    explicit TResultMemo(QWidget *parent);
+
+    // Appends a line at the end and scrolls it into view.
+    void AppendLine(const QString &line);
+    void RemoveLastLine();
+    // One line up (SliderSingleStepSub) or down (SliderSingleStepAdd); nothing at the ends.
+    void ScrollOneLine(QAbstractSlider::SliderAction action);
+};
+
+}  // namespace brusvol::ui

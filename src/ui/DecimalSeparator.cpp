@@ -1,0 +1,76 @@
+#include "DecimalSeparator.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLocale>
+#include <QObject>
+
+#ifdef Q_OS_WIN
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+
+#include <windows.h>
+
+#include <cwchar>
+#endif
+
+#include "logic/numeric_text.h"
+
+namespace brusvol::ui {
+
+char SeparatorOf(const QString &setting) {
+    if (setting.size() == 1 && setting.front().unicode() < 0x80)
+        return static_cast<char>(setting.front().unicode());
+    return '.';
+}
+
+void ReadUserDecimalSeparator() {
+#ifdef Q_OS_WIN
+    // Qt keeps the system locale it read at start-up; the user's setting is read afresh.
+    wchar_t setting[8] = {};
+    const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, setting, 8);
+    SetDecimalSeparator(SeparatorOf(QString::fromWCharArray(setting, length > 0 ? length - 1 : 0)));
+#else
+    SetDecimalSeparator(SeparatorOf(QLocale::system().decimalPoint()));
+#endif
+}
+
+namespace {
+
+class TSeparatorWatch : public QObject
+#ifdef Q_OS_WIN
+    ,
+                        public QAbstractNativeEventFilter
+#endif
+{
+  public:
+    explicit TSeparatorWatch(QObject *owner) : QObject(owner) {
+        QCoreApplication::instance()->installEventFilter(this);
+#ifdef Q_OS_WIN
+        QCoreApplication::instance()->installNativeEventFilter(this);
+#endif
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::LocaleChange) ReadUserDecimalSeparator();
+        return QObject::eventFilter(watched, event);
+    }
+
+#ifdef Q_OS_WIN
+    // Qt 6.4 turns no change of the Windows regional settings into a LocaleChange event.
+    bool nativeEventFilter(const QByteArray & /*eventType*/, void *message,
+                           qintptr * /*result*/) override {
+        const auto *msg = static_cast<const MSG *>(message);
+        if (msg->message == WM_SETTINGCHANGE && msg->lParam != 0 &&
+            std::wcscmp(reinterpret_cast<const wchar_t *>(msg->lParam), L"intl") == 0)
+            ReadUserDecimalSeparator();
+        return false;
+    }
+#endif
+};
+
+}  // namespace
+
+void WatchDecimalSeparator(QObject *owner) { new TSeparatorWatch(owner); }
+
+}  // namespace brusvol::ui

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+
+#include <array>
+
+#include "CalculatorDialog.h"
+#include "logic/log_tally.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace brusvol::ui {
+
+class TItemComboBox;
+class TResultMemo;
+
+// The controls of a log volume window that take part in its tab order.
+enum class TLogControl { ComboBox1, ComboBox2, Edit1, Button1, Button2, Memo1, Button3 };
+
+// Where the ISO and the GOST windows differ.
+struct TLogVolumeFormConfig {
+    const char *caption;
+    QSize clientSize;
+    Qt::WindowFlags flags;
+    const char *label7Text;
+    QPoint label7Position;
+    std::array<TLogControl, 7> tabOrder;
+    const TLogVolumeTable *table;
+};
+
+// A log volume window: length and diameter from two lists, a number of logs, a running list
+// of result lines with its total, and an undo of the last calculation.
+class TLogVolumeForm : public TCalculatorDialog {
+    Q_OBJECT
+
+  public:
+    TLogVolumeForm(const TLogVolumeFormConfig &config, QWidget *parent);
+
+  protected:
+    void FormShow() override;
+
+  private:
+    void Edit1Change();
+    void Button1Click();
+    void Button2Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+    QWidget *Control(TLogControl control) const;
+
+    struct Controls {
+        QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;
+        TItemComboBox *ComboBox1, *ComboBox2;
+        QLineEdit *Edit1;
+        QPushButton *Button1, *Button2, *Button3;
+        TResultMemo *Memo1;
+        QToolButton *SpeedButton1, *SpeedButton2;
+    };
+    Controls ui_;
+    TLogTally tally_;
+};
+
+}  // namespace brusvol::ui

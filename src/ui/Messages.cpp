@@ -1,0 +1,40 @@
+#include "Messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QShowEvent>
+
+#include "Controls.h"
+#include "logic/numeric_text.h"
+
+namespace brusvol::ui {
+namespace {
+
+// QMessageBox sizes itself when shown, so it can be centred only then.
+class TScreenCentredBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent *event) override {
+        QMessageBox::showEvent(event);
+        CentreOnScreen(this);
+    }
+};
+
+}  // namespace
+
+void ShowFailure(const std::exception &failure) {
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                    QString::fromStdString(ErrorBoxText(failure.what())), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void ShowInformation(const QString &text) {
+    TScreenCentredBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
+                          QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+}  // namespace brusvol::ui

@@ -1,0 +1,66 @@
+#include "Pictures.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brusvol::ui {
+
+QPixmap SwirlPicture() {
+    constexpr int kWidth = 568;
+    constexpr int kHeight = 386;
+    // The swirl turns about a point a little right of the middle, so that the part the main
+    // window shows (columns 154 to 412, rows 138 to 247) holds its centre.
+    constexpr double kCentreX = 300;
+    constexpr double kCentreY = 200;
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            const double diagonal = (double(x) / kWidth + double(y) / kHeight) / 2;  // 0..1
+            const double dx = x - kCentreX;
+            const double dy = y - kCentreY;
+            const double radius = std::hypot(dx, dy);
+            const double arms = std::sin(3 * std::atan2(dy, dx) + radius / 28);
+            const double light = std::clamp(0.12 + 0.78 * diagonal + 0.16 * arms, 0.0, 1.0);
+            const auto channel = [](double v) { return static_cast<int>(std::lround(v * 255)); };
+            line[x] =
+                qRgb(channel(light * light * 0.55), channel(light * 0.8 * light + 0.1 * light),
+                     channel(0.25 + 0.75 * light));
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+QIcon ApplicationIcon() {
+    QIcon icon;
+    QDirIterator files(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) icon.addFile(files.next());
+    return icon;
+}
+
+QPixmap ArrowGlyph(TArrow direction) {
+    constexpr int kSize = 30;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 128));
+    // Narrow enough to show whole on a 17 pixel wide button.
+    const QPolygonF up{{15, 6}, {21, 14}, {17, 14}, {17, 24}, {13, 24}, {13, 14}, {9, 14}};
+    if (direction == TArrow::Down) {
+        painter.translate(0, kSize);
+        painter.scale(1, -1);
+    }
+    painter.drawPolygon(up);
+    return pixmap;
+}
+
+}  // namespace brusvol::ui

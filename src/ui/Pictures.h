@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace brusvol::ui {
+
+// The main window's picture: a 568 x 386 swirl in shades of blue, dark at the upper left and
+// bright at the lower right.
+QPixmap SwirlPicture();
+
+// The application icon, a red four-bladed pinwheel on black: the pictures that the packages
+// install, built into the program in every size they come in.
+QIcon ApplicationIcon();
+
+// The glyph of a log window's scroll arrow: a navy arrow on a transparent 30 x 30 square.
+enum class TArrow { Up, Down };
+QPixmap ArrowGlyph(TArrow direction);
+
+}  // namespace brusvol::ui

@@ -1,0 +1,25 @@
+#include "StartUp.h"
+
+#include <QApplication>
+
+#include "DecimalSeparator.h"
+#include "Pictures.h"
+#include "Unit3.h"
+#include "Unit4.h"
+
+namespace brusvol::ui {
+
+std::unique_ptr<TForm1> StartUp() {
+    QCoreApplication::setApplicationName(QStringLiteral("Brusvol"));
+    QApplication::setWindowIcon(ApplicationIcon());
+    ReadUserDecimalSeparator();
+    auto mainWindow = std::make_unique<TForm1>();
+    Form1 = mainWindow.get();
+    WatchDecimalSeparator(Form1);
+    Form3 = new TForm3(Form1);
+    Form4 = new TForm4(Form1);
+    Form1->show();
+    return mainWindow;
+}
+
+}  // namespace brusvol::ui

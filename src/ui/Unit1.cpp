@@ -1,0 +1,127 @@
+#include "Unit1.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+#include "Controls.h"
+#include "Messages.h"
+#include "Pictures.h"
+#include "Unit3.h"
+#include "Unit4.h"
+
+TForm1 *Form1 = nullptr;
+
+const char *const WebAddress = "https://" BRUSVOL_WEB_DOMAIN "/";
+
+namespace {
+
+using namespace brusvol::ui;
+
+// A picture drawn unscaled and centred, cut off at the edges; the offset rounds toward zero.
+class TCentredPicture : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent * /*event*/) override {
+        const QPixmap picture = pixmap();
+        QPainter painter(this);
+        painter.drawPixmap((width() - picture.width()) / 2, (height() - picture.height()) / 2,
+                           picture);
+    }
+};
+
+}  // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint) {
+    auto &ui = ui_;
+    setWindowTitle(QStringLiteral("Brusvol"));
+    setFont(FormFont());
+
+    ui.MainMenu1 = new QMenuBar(this);
+    ui.MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(ui.MainMenu1);
+    ui.N1 = ui.MainMenu1->addMenu(QStringLiteral("Кубатура бревна"));
+    ui.N1->setObjectName(QStringLiteral("N1"));
+    ui.N1->menuAction()->setObjectName(QStringLiteral("N1"));
+    ui.N1->setFont(FormFont());  // a menu is a window of its own and inherits no font
+    ui.ISO4480831 = ui.N1->addAction(QStringLiteral("ISO 4480-83"));
+    ui.ISO4480831->setObjectName(QStringLiteral("ISO4480831"));
+    ui.N2708751 = ui.N1->addAction(QStringLiteral("ГОСТ 2708-75 "));
+    ui.N2708751->setObjectName(QStringLiteral("N2708751"));
+    ui.N3 = ui.MainMenu1->addAction(QStringLiteral("Выход"));
+    ui.N3->setObjectName(QStringLiteral("N3"));
+
+    auto *client = new QWidget(this);
+    client->setFixedSize(259, 110);
+    setCentralWidget(client);
+    // The window takes the size of the client area and the menu bar above it, and keeps it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    ui.Image1 = Place<TCentredPicture>(client, "Image1", {0, 0, 259, 110});
+    ui.Image1->setPixmap(SwirlPicture());
+    ui.Label1 =
+        AddLabel(client, "Label1",
+                 QStringLiteral("Разработано:   ") + QStringLiteral(BRUSVOL_WEB_DOMAIN), {8, 88});
+    ui.Label1->setFont(FormFont(15));
+    QPalette yellow = ui.Label1->palette();
+    yellow.setColor(QPalette::WindowText, Qt::yellow);
+    ui.Label1->setPalette(yellow);
+    ui.Label1->adjustSize();
+    ui.Label1->setCursor(Qt::PointingHandCursor);
+    ui.Label1->installEventFilter(this);
+
+    connect(ui.ISO4480831, &QAction::triggered, this, &TForm1::ISO4480831Click);
+    connect(ui.N2708751, &QAction::triggered, this, &TForm1::N2708751Click);
+    connect(ui.N3, &QAction::triggered, this, &TForm1::N3Click);
+}
+
+TForm1::~TForm1() {
+    if (Form1 != this) return;
+    Form1 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui_.Label1 && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            ui_.Label1->rect().contains(mouse->position().toPoint()))
+            Label1Click();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!shownBefore_) CentreOnScreen(this);
+    shownBefore_ = true;
+}
+
+void TForm1::ISO4480831Click() {
+    Guarded([] { Form3->exec(); });
+}
+
+void TForm1::N2708751Click() {
+    Guarded([] { Form4->exec(); });
+}
+
+void TForm1::N3Click() {
+    Guarded([this] { close(); });
+}
+
+void TForm1::Label1Click() {
+    // As with the shell's "open", a page that cannot be opened is passed over in silence.
+    Guarded([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(WebAddress))); });
+}

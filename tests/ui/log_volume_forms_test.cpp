@@ -1,0 +1,378 @@
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+#include "StartUp.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "logic/numeric_text.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// The controls of one log window.
+struct TLogWindow {
+    explicit TLogWindow(QWidget *form)
+        : form(form),
+          length(Child<QComboBox>(form, "ComboBox1")),
+          diameter(Child<QComboBox>(form, "ComboBox2")),
+          count(Child<QLineEdit>(form, "Edit1")),
+          calculate(Child<QPushButton>(form, "Button1")),
+          undo(Child<QPushButton>(form, "Button2")),
+          memo(Child<QPlainTextEdit>(form, "Memo1")),
+          total(Child<QLabel>(form, "Label5")) {}
+
+    void Calculate(const QString &lengthText, const QString &diameterText,
+                   const QString &countText) const {
+        Choose(length, lengthText);
+        Choose(diameter, diameterText);
+        TypeOver(count, countText);
+        QTest::mouseClick(calculate, Qt::LeftButton);
+    }
+
+    QWidget *form;
+    QComboBox *length, *diameter;
+    QLineEdit *count;
+    QPushButton *calculate, *undo;
+    QPlainTextEdit *memo;
+    QLabel *total;
+};
+
+// Opens a log window as the user finds it after choosing it from the menu, but not modally.
+TLogWindow Open(const QString &formName) {
+    QWidget *form = formName == u"Form3" ? static_cast<QWidget *>(Form3) : Form4;
+    form->show();
+    if (!QTest::qWaitForWindowActive(form))
+        qFatal("%s did not become active", qPrintable(formName));
+    return TLogWindow(form);
+}
+
+void AddFormColumn() { QTest::addColumn<QString>("formName"); }
+
+}  // namespace
+
+class TLogVolumeFormsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        mainWindow_ = brusvol::ui::StartUp();
+        brusvol::SetDecimalSeparator(',');
+    }
+
+    void cleanup() {
+        for (QWidget *form : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form4)})
+            form->close();
+    }
+
+    void menuOpensEachWindowModallyAndEmpty_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("clientSize");
+        QTest::newRow("ISO") << "ISO4480831"
+                             << "Кубатура (ISO 4480-83)" << QSize(414, 360);
+        QTest::newRow("GOST") << "N2708751"
+                              << "Кубатура (ГОСТ 2708-75 )" << QSize(414, 359);
+    }
+    void menuOpensEachWindowModallyAndEmpty() {
+        QFETCH(QString, action);
+        QFETCH(QString, caption);
+        QFETCH(QSize, clientSize);
+        // A calculation left in the list from an earlier opening must be gone.
+        QWidget *form = action == u"ISO4480831" ? static_cast<QWidget *>(Form3) : Form4;
+        form->show();
+        QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
+        form->close();
+
+        QString seenCaption, seenMemo, seenTotal;
+        QSize seenSize;
+        TNextModal inspect([&](QWidget *modal) {
+            seenCaption = modal->windowTitle();
+            seenSize = modal->size();
+            seenMemo = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
+            seenTotal = Child<QLabel>(modal, "Label5")->text();
+            QVERIFY(modal == form);
+            modal->close();
+        });
+        Child<QAction>(Form1, qPrintable(action))->trigger();
+        QVERIFY(inspect.Seen());
+        QCOMPARE(seenCaption, caption);
+        QCOMPARE(seenSize, clientSize);
+        QCOMPARE(seenMemo, QString());
+        QCOMPARE(seenTotal, "___");
+        QVERIFY(form->isHidden());
+    }
+
+    void calculationAppendsALineAndUndoTakesItBack_data() {
+        AddFormColumn();
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("diameter");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("ISO 3,5 m 20 cm") << "Form3"
+                                         << "3,5"
+                                         << "20"
+                                         << "4"
+                                         << "Бревно 3,5м диаметром 20см 4шт = 0,520куба."
+                                         << "0,520";
+        QTest::newRow("GOST 6 m 50 cm") << "Form4"
+                                        << "6"
+                                        << "50"
+                                        << "1"
+                                        << "Бревно 6м диаметром 50см 1шт = 1,410куба."
+                                        << "1,410";
+        QTest::newRow("count as typed") << "Form4"
+                                        << "3"
+                                        << "16"
+                                        << "007"
+                                        << "Бревно 3м диаметром 16см 007шт = 0,483куба."
+                                        << "0,483";
+    }
+    void calculationAppendsALineAndUndoTakesItBack() {
+        QFETCH(QString, formName);
+        QFETCH(QString, length);
+        QFETCH(QString, diameter);
+        QFETCH(QString, count);
+        QFETCH(QString, line);
+        QFETCH(QString, total);
+        const TLogWindow window = Open(formName);
+        QVERIFY(window.undo->isHidden());
+
+        window.Calculate(length, diameter, count);
+        QCOMPARE(window.memo->toPlainText(), line);
+        QCOMPARE(window.total->text(), total);
+        QVERIFY(!window.undo->isHidden());
+
+        QTest::mouseClick(window.undo, Qt::LeftButton);
+        QCOMPARE(window.total->text(), "0,000");
+        QCOMPARE(window.memo->toPlainText(), QString());
+        QVERIFY(window.undo->isHidden());
+        QCOMPARE(window.form->focusWidget(), window.memo);
+    }
+
+    void failedCalculationShowsTheErrorAndChangesNothing_data() {
+        AddFormColumn();
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty count") << "Form3"
+                                     << ""
+                                     << "'' is not a valid floating point value.";
+        QTest::newRow("count beyond a double")
+            << "Form4" << QString(400, u'9') << "Floating point overflow.";
+    }
+    void failedCalculationShowsTheErrorAndChangesNothing() {
+        QFETCH(QString, formName);
+        QFETCH(QString, count);
+        QFETCH(QString, message);
+        const TLogWindow window = Open(formName);
+        window.Calculate("3", "16", "1");
+        const QString memo = window.memo->toPlainText();
+        const QString total = window.total->text();
+
+        TypeOver(window.count, count);
+        TBoxSeen box;
+        const TNextModal closer = CloseNextBox(box);
+        QTest::mouseClick(window.calculate, Qt::LeftButton);
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.title, "Brusvol");
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QMessageBox::Ok);
+        QCOMPARE(window.memo->toPlainText(), memo);
+        QCOMPARE(window.total->text(), total);
+        QVERIFY(!window.undo->isHidden());  // the earlier calculation can still be undone
+        QVERIFY(window.form->isVisible());
+    }
+
+    void countKeepsOnlyDigits_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("letter") << "1a2"
+                                << "12";
+        QTest::newRow("comma") << "2,5"
+                               << "25";
+        QTest::newRow("nothing left") << "x."
+                                      << "";
+    }
+    void countKeepsOnlyDigits() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        const TLogWindow window = Open("Form3");
+        QApplication::clipboard()->setText(pasted);
+        window.count->selectAll();
+        QTest::keyClick(window.count, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window.count->text(), kept);
+        Type(window.count, "7z");
+        QCOMPARE(window.count->text(), kept + "7");
+    }
+
+    // Whatever is typed or deleted, the text a calculation reads is one of the list's items.
+    void listsTakeOnlyTheirItems_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("completedRest");
+        QTest::addColumn<QString>("linePiece");
+        QTest::newRow("item") << "ComboBox1"
+                              << "4"
+                              << "4"
+                              << ""
+                              << "Бревно 4м ";
+        QTest::newRow("completed") << "ComboBox1"
+                                   << "4,"
+                                   << "4,5"
+                                   << "5"
+                                   << "Бревно 4,5м ";
+        QTest::newRow("no such item") << "ComboBox1"
+                                      << "7"
+                                      << "3"
+                                      << "3"
+                                      << "Бревно 3м ";
+        QTest::newRow("rest deleted") << "ComboBox1"
+                                      << "4,\b"
+                                      << "4,"
+                                      << ""
+                                      << "Бревно 4,5м ";
+        QTest::newRow("all deleted") << "ComboBox1"
+                                     << "\b"
+                                     << ""
+                                     << ""
+                                     << "Бревно 3м ";
+        QTest::newRow("diameter") << "ComboBox2"
+                                  << "2"
+                                  << "20"
+                                  << "0"
+                                  << " диаметром 20см ";
+        QTest::newRow("two digits") << "ComboBox2"
+                                    << "25"
+                                    << "25"
+                                    << ""
+                                    << " диаметром 25см ";
+        QTest::newRow("no such diameter") << "ComboBox2"
+                                          << "9"
+                                          << "16"
+                                          << "16"
+                                          << " диаметром 16см ";
+    }
+    void listsTakeOnlyTheirItems() {
+        QFETCH(QString, list);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, completedRest);
+        QFETCH(QString, linePiece);
+        const TLogWindow window = Open("Form3");
+        window.length->setCurrentIndex(0);
+        window.diameter->setCurrentIndex(0);
+        auto *combo = Child<QComboBox>(window.form, qPrintable(list));
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        Type(combo, keys);
+        QCOMPARE(combo->lineEdit()->text(), shown);
+        QCOMPARE(combo->lineEdit()->selectedText(), completedRest);
+
+        QTest::mouseClick(window.calculate, Qt::LeftButton);
+        QVERIFY2(window.memo->toPlainText().contains(linePiece),
+                 qPrintable(window.memo->toPlainText()));
+        QCOMPARE(combo->currentText(), combo->itemText(combo->currentIndex()));
+    }
+
+    void reopeningResetsTheListButKeepsTheFields_data() {
+        AddFormColumn();
+        QTest::newRow("ISO") << "Form3";
+        QTest::newRow("GOST") << "Form4";
+    }
+    void reopeningResetsTheListButKeepsTheFields() {
+        QFETCH(QString, formName);
+        TLogWindow window = Open(formName);
+        window.Calculate("4,5", "30", "5");
+        window.form->close();
+        window = Open(formName);
+        QCOMPARE(window.memo->toPlainText(), QString());
+        QCOMPARE(window.total->text(), "___");
+        QVERIFY(window.undo->isHidden());
+        QCOMPARE(window.length->currentText(), "4,5");
+        QCOMPARE(window.diameter->currentText(), "30");
+        QCOMPARE(window.count->text(), "5");
+    }
+
+    void arrowsScrollTheListOneLine() {
+        const TLogWindow window = Open("Form4");
+        for (int i = 0; i < 40; ++i) QTest::mouseClick(window.calculate, Qt::LeftButton);
+        QScrollBar *bar = window.memo->verticalScrollBar();
+        const int bottom = bar->maximum();
+        QVERIFY(bottom > 0);
+        QCOMPARE(bar->value(), bottom);  // the newest line is in view
+
+        auto *up = Child<QToolButton>(window.form, "SpeedButton1");
+        auto *down = Child<QToolButton>(window.form, "SpeedButton2");
+        QTest::mouseClick(up, Qt::LeftButton);
+        QCOMPARE(bar->value(), bottom - 1);
+        QTest::mouseClick(down, Qt::LeftButton);
+        QTest::mouseClick(down, Qt::LeftButton);
+        QCOMPARE(bar->value(), bottom);
+        for (int i = 0; i <= bottom; ++i) QTest::mouseClick(up, Qt::LeftButton);
+        QCOMPARE(bar->value(), 0);
+    }
+
+    void tabOrderAndFocusFollowTheWindow_data() {
+        AddFormColumn();
+        QTest::addColumn<QStringList>("tabOrder");
+        QTest::newRow("ISO") << "Form3"
+                             << QStringList{"ComboBox1", "ComboBox2", "Edit1",  "Button1",
+                                            "Button2",   "Memo1",     "Button3"};
+        QTest::newRow("GOST") << "Form4"
+                              << QStringList{"Edit1",   "ComboBox2", "ComboBox1", "Button2",
+                                             "Button1", "Memo1",     "Button3"};
+    }
+    void tabOrderAndFocusFollowTheWindow() {
+        QFETCH(QString, formName);
+        QFETCH(QStringList, tabOrder);
+        // A window never shown before, to see where the focus starts.
+        std::unique_ptr<QWidget> form;
+        if (formName == u"Form3")
+            form = std::make_unique<TForm3>();
+        else
+            form = std::make_unique<TForm4>();
+        QStringList chain;
+        for (QWidget *w = form->nextInFocusChain(); w != form.get(); w = w->nextInFocusChain()) {
+            if (tabOrder.contains(w->objectName()) && !chain.contains(w->objectName()))
+                chain << w->objectName();
+        }
+        QCOMPARE(chain, tabOrder);
+
+        form->show();
+        QCOMPARE(form->focusWidget()->objectName(), tabOrder.first());
+        Child<QPushButton>(form.get(), "Button1")->setFocus();
+        form->close();
+        form->show();
+        QCOMPARE(form->focusWidget()->objectName(), "Button1");
+    }
+
+    void labelsShowTheirWholeText() {
+        for (QWidget *form : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form4)}) {
+            form->show();
+            for (const QLabel *label : form->findChildren<QLabel *>()) {
+                QVERIFY2(label->width() >= label->sizeHint().width(),
+                         qPrintable(label->objectName()));
+                QVERIFY(form->rect().contains(label->geometry()));
+            }
+        }
+        QCOMPARE(Child<QLabel>(Form3, "Label7")->text(), "ISO 4480-83");
+        QCOMPARE(Child<QLabel>(Form4, "Label7")->text(), "ГОСТ 2708-75 ");
+        QCOMPARE(Child<QLabel>(Form4, "Label7")->pos(), QPoint(320, 200));
+    }
+
+  private:
+    std::unique_ptr<TForm1> mainWindow_;
+};
+
+QTEST_MAIN(TLogVolumeFormsTest)
+#include "log_volume_forms_test.moc"

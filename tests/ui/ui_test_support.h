@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+// The child that the windows' tables name; a missing one ends the test run at once.
+template <class Widget>
+Widget *Child(const QObject *parent, const char *name) {
+    auto *child = parent->findChild<Widget *>(QString::fromLatin1(name));
+    if (child == nullptr) qFatal("no child %s", name);
+    return child;
+}
+
+// Calls act on the next window that opens modally. Opening it blocks the caller, so a timer
+// looks for it.
+class TNextModal {
+  public:
+    explicit TNextModal(std::function<void(QWidget *)> act) : act_(std::move(act)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible() || seen_) return;
+            seen_ = true;
+            timer_.stop();
+            act_(modal);
+        });
+        timer_.start();
+    }
+    bool Seen() const { return seen_; }
+
+  private:
+    std::function<void(QWidget *)> act_;
+    QTimer timer_;
+    bool seen_ = false;
+};
+
+// What a message box showed before the test closed it with its OK button.
+struct TBoxSeen {
+    bool seen = false;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QPoint centre;
+};
+
+// Records and closes the next message box that opens modally.
+inline TNextModal CloseNextBox(TBoxSeen &seen) {
+    return TNextModal([&seen](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (box == nullptr) return;
+        seen.seen = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.centre = box->frameGeometry().center();
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+// Types keys as a user would; '\b' stands for Backspace.
+inline void Type(QWidget *widget, const QString &keys) {
+    for (const QChar key : keys) {
+        if (key == u'\b')
+            QTest::keyClick(widget, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(widget, QString(key));
+    }
+}
+
+// Replaces an edit's whole text by typing over it.
+inline void TypeOver(QLineEdit *edit, const QString &keys) {
+    edit->selectAll();
+    if (keys.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        Type(edit, keys);
+}
+
+// Picks an item of a list by typing its text over the whole text, as a user would.
+inline void Choose(QComboBox *combo, const QString &item) {
+    combo->lineEdit()->selectAll();
+    Type(combo, item);
+}
