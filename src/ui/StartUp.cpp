@@ -4,6 +4,7 @@
 
 #include "DecimalSeparator.h"
 #include "Pictures.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
 
@@ -16,6 +17,7 @@ std::unique_ptr<TForm1> StartUp() {
     auto mainWindow = std::make_unique<TForm1>();
     Form1 = mainWindow.get();
     WatchDecimalSeparator(Form1);
+    Form2 = new TForm2(Form1);
     Form3 = new TForm3(Form1);
     Form4 = new TForm4(Form1);
     Form1->show();

@@ -13,6 +13,7 @@
 #include "Controls.h"
 #include "Messages.h"
 #include "Pictures.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
 
@@ -59,6 +60,8 @@ TForm1::TForm1(QWidget *parent)
     ui.ISO4480831->setObjectName(QStringLiteral("ISO4480831"));
     ui.N2708751 = ui.N1->addAction(QStringLiteral("ГОСТ 2708-75 "));
     ui.N2708751->setObjectName(QStringLiteral("N2708751"));
+    ui.N2 = ui.MainMenu1->addAction(QStringLiteral("Кубатура доски"));
+    ui.N2->setObjectName(QStringLiteral("N2"));
     ui.N3 = ui.MainMenu1->addAction(QStringLiteral("Выход"));
     ui.N3->setObjectName(QStringLiteral("N3"));
 
@@ -83,12 +86,14 @@ TForm1::TForm1(QWidget *parent)
 
     connect(ui.ISO4480831, &QAction::triggered, this, &TForm1::ISO4480831Click);
     connect(ui.N2708751, &QAction::triggered, this, &TForm1::N2708751Click);
+    connect(ui.N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(ui.N3, &QAction::triggered, this, &TForm1::N3Click);
 }
 
 TForm1::~TForm1() {
     if (Form1 != this) return;
     Form1 = nullptr;
+    Form2 = nullptr;
     Form3 = nullptr;
     Form4 = nullptr;
 }
@@ -115,6 +120,10 @@ void TForm1::ISO4480831Click() {
 
 void TForm1::N2708751Click() {
     Guarded([] { Form4->exec(); });
+}
+
+void TForm1::N2Click() {
+    Guarded([] { Form2->exec(); });
 }
 
 void TForm1::N3Click() {

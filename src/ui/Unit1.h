@@ -24,13 +24,14 @@ class TForm1 : public QMainWindow {
   private:
     void ISO4480831Click();
     void N2708751Click();
+    void N2Click();
     void N3Click();
     void Label1Click();
 
     struct Controls {
         QMenuBar *MainMenu1;
         QMenu *N1;
-        QAction *ISO4480831, *N2708751, *N3;
+        QAction *ISO4480831, *N2708751, *N2, *N3;
         QLabel *Image1, *Label1;
     };
     Controls ui_;

@@ -12,6 +12,7 @@
 #include "DecimalSeparator.h"
 #include "Pictures.h"
 #include "StartUp.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
 #include "logic/numeric_text.h"
@@ -48,7 +49,8 @@ class TMainWindowTest : public QObject {
         QCOMPARE(QCoreApplication::applicationName(), "Brusvol");
         QCOMPARE(Form1, mainWindow_.get());
         QVERIFY(Form1->isVisible());
-        for (const QWidget *form : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form4)}) {
+        for (const QWidget *form : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form3),
+                                    static_cast<QWidget *>(Form4)}) {
             QVERIFY(form != nullptr);
             QVERIFY(form->isHidden());
         }
@@ -62,7 +64,7 @@ class TMainWindowTest : public QObject {
 
     void menuHoldsTheCommandsInOrder() {
         QCOMPARE(Captions(Child<QMenuBar>(Form1, "MainMenu1")),
-                 (QStringList{"Кубатура бревна", "Выход"}));
+                 (QStringList{"Кубатура бревна", "Кубатура доски", "Выход"}));
         QCOMPARE(Captions(Child<QMenu>(Form1, "N1")),
                  (QStringList{"ISO 4480-83", "ГОСТ 2708-75 "}));
         // The whole menu bar stands in one row above the client area.
