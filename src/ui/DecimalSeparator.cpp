@@ -1,14 +1,13 @@
 #include "DecimalSeparator.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLocale>
 #include <QObject>
 
 #ifdef Q_OS_WIN
-#include <QAbstractNativeEventFilter>
-#include <QByteArray>
-
 #include <windows.h>
 
 #include <cwchar>
@@ -37,16 +36,12 @@ void ReadUserDecimalSeparator() {
 
 namespace {
 
-class TSeparatorWatch : public QObject
-#ifdef Q_OS_WIN
-    ,
-                        public QAbstractNativeEventFilter
-#endif
-{
+class TSeparatorWatch : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit TSeparatorWatch(QObject *owner) : QObject(owner) {
         QCoreApplication::instance()->installEventFilter(this);
 #ifdef Q_OS_WIN
+        // Qt 6.4 turns no change of the Windows regional settings into a LocaleChange event.
         QCoreApplication::instance()->installNativeEventFilter(this);
 #endif
     }
@@ -56,17 +51,16 @@ class TSeparatorWatch : public QObject
         return QObject::eventFilter(watched, event);
     }
 
-#ifdef Q_OS_WIN
-    // Qt 6.4 turns no change of the Windows regional settings into a LocaleChange event.
-    bool nativeEventFilter(const QByteArray & /*eventType*/, void *message,
+    bool nativeEventFilter(const QByteArray & /*eventType*/, [[maybe_unused]] void *message,
                            qintptr * /*result*/) override {
+#ifdef Q_OS_WIN
         const auto *msg = static_cast<const MSG *>(message);
         if (msg->message == WM_SETTINGCHANGE && msg->lParam != 0 &&
             std::wcscmp(reinterpret_cast<const wchar_t *>(msg->lParam), L"intl") == 0)
             ReadUserDecimalSeparator();
+#endif
         return false;
     }
-#endif
 };
 
 }  // namespace

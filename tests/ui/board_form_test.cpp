@@ -64,10 +64,12 @@ class TBoardFormTest : public QObject {
     void menuOpensTheWindowModallyWithZeroSizes() {
         QString caption, focus, line, total;
         QSize size;
+        QPoint centre;
         TNextModal inspect([&](QWidget *modal) {
             QVERIFY(modal == Form2);
             caption = modal->windowTitle();
             size = modal->size();
+            centre = modal->frameGeometry().center();
             focus = modal->focusWidget()->objectName();
             QTest::mouseClick(Child<QPushButton>(modal, "Button1"), Qt::LeftButton);
             line = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
@@ -78,6 +80,7 @@ class TBoardFormTest : public QObject {
         QVERIFY(inspect.Seen());
         QCOMPARE(caption, "Объем");
         QCOMPARE(size, QSize(531, 214));
+        QVERIFY((centre - Form2->screen()->availableGeometry().center()).manhattanLength() <= 2);
         QCOMPARE(focus, "Edit1");
         QCOMPARE(line, "Доска шириной 0см высотой 0см длиной0см 1шт = 0,0000куб.");
         QCOMPARE(total, "0,00000");
@@ -179,8 +182,12 @@ class TBoardFormTest : public QObject {
         window.Enter("2,5", "10", "400", "3");
         for (int i = 0; i < 3; ++i) QTest::mouseClick(window.calculate, Qt::LeftButton);
         Child<QPushButton>(Form2, "Button2")->setFocus();
+        Form2->move(40, 30);
+        QTest::keyClick(Form2, Qt::Key_Escape);  // no cancel button: the window stays
+        QVERIFY(Form2->isVisible());
         Form2->close();
         window = Open();
+        QCOMPARE(Form2->pos(), QPoint(40, 30));
         QCOMPARE(window.memo->toPlainText(), QString());
         QCOMPARE(window.total->text(), "___");
         const QStringList fields{window.sizes[0]->text(), window.sizes[1]->text(),
@@ -197,6 +204,7 @@ class TBoardFormTest : public QObject {
             if (tabOrder.contains(w->objectName())) chain << w->objectName();
         }
         QCOMPARE(chain, tabOrder);
+        QCOMPARE(Child<QLineEdit>(Form2, "Edit1")->accessibleName(), "Ширина (см)");
         for (const QLabel *label : Form2->findChildren<QLabel *>()) {
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
             QVERIFY(Form2->rect().contains(label->geometry()));
