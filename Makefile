@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build test run clean test-windows-core package
+.PHONY: all deps configure build test run clean test-windows-core check-format package
 
 all: build
 
@@ -15,16 +15,16 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET)
 
+# The whole suite, then the format check.
 test: build
 	ctest --preset $(PRESET) --output-on-failure
+	@$(MAKE) --no-print-directory check-format
+
+check-format: deps
+	@scripts/check-format.sh
 
 run: build
 	$(BUILD_DIR)/src/brusvol
-
-# Pictures of the windows after a few calculations, drawn offscreen, into docs/screenshots/.
-.PHONY: screenshots
-screenshots: build
-	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/ui/brusvol_screenshots docs/screenshots
 
 # A Debian package of the program, in build/<preset>/package/.
 package: build

@@ -12,6 +12,8 @@ packages=(
     qt6-base-dev
     fonts-dejavu-core
     fonts-liberation
+    # make test also runs clang-format.
+    clang-format-14
     # The desktop entry, metainfo, Windows version record and Debian package tests.
     desktop-file-utils
     appstream
