@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build test run clean test-windows-core check-format package
+.PHONY: all deps configure build test run clean test-windows-core test-asan check-format package
 
 all: build
 
@@ -15,10 +15,17 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-# The whole suite, then the format check.
+# The whole suite, then the format check and the whole suite again under the sanitizers.
 test: build
 	ctest --preset $(PRESET) --output-on-failure
 	@$(MAKE) --no-print-directory check-format
+	@$(MAKE) --no-print-directory test-asan
+
+# Every test built with AddressSanitizer and UndefinedBehaviorSanitizer (build/asan).
+test-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
 
 check-format: deps
 	@scripts/check-format.sh

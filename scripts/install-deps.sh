@@ -12,8 +12,9 @@ packages=(
     qt6-base-dev
     fonts-dejavu-core
     fonts-liberation
-    # make test also runs clang-format.
+    # make test also runs clang-format and symbolizes sanitizer reports.
     clang-format-14
+    llvm-14
     # The desktop entry, metainfo, Windows version record and Debian package tests.
     desktop-file-utils
     appstream
