@@ -2,7 +2,9 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build test run clean test-windows-core test-asan check-format package
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build test run clean test-windows-core test-asan check-format fuzz package
 
 all: build
 
@@ -15,11 +17,12 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-# The whole suite, then the format check and the whole suite again under the sanitizers.
+# The whole suite, then again under the sanitizers, the format check and 10 s of each fuzzer.
 test: build
 	ctest --preset $(PRESET) --output-on-failure
 	@$(MAKE) --no-print-directory check-format
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
 # Every test built with AddressSanitizer and UndefinedBehaviorSanitizer (build/asan).
 test-asan: deps
@@ -29,6 +32,14 @@ test-asan: deps
 
 check-format: deps
 	@scripts/check-format.sh
+
+# Each fuzzer for FUZZ_SECONDS, two at a time (build/fuzz); prints the executions each reached.
+fuzz: deps
+	cmake --preset fuzz -DBRUSVOL_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build --preset fuzz
+	ctest --preset fuzz
+	@awk '/^[0-9]+\/[0-9]+ Test: /{t=$$3} /number_of_executed_units/{print t ": " $$2 " executions"}' \
+		build/fuzz/Testing/Temporary/LastTest.log
 
 run: build
 	$(BUILD_DIR)/src/brusvol

@@ -1,0 +1,39 @@
+// KeepDigits and KeepDecimalChars on any bytes: they keep exactly the qualifying characters, in
+// their order, and a second filtering finds nothing more to delete.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "logic/numeric_text.h"
+#include "oracle.h"
+
+namespace {
+
+using brusvol::fuzz::Shown;
+
+template <typename Filter, typename Qualifies>
+void CheckFilter(const char *name, Filter filter, Qualifies qualifies, std::string_view text) {
+    const std::string kept = filter(text);
+    std::string expected;
+    for (const char c : text) {
+        if (qualifies(c)) expected += c;
+    }
+    FUZZ_CHECK(kept == expected, std::string(name) + " of " + Shown(text) + " gave " + Shown(kept));
+    FUZZ_CHECK(filter(kept) == kept, std::string(name) + " is not idempotent on " + Shown(kept));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    CheckFilter("KeepDigits", brusvol::KeepDigits, digit, text);
+    CheckFilter(
+        "KeepDecimalChars", brusvol::KeepDecimalChars, [&](char c) { return digit(c) || c == ','; },
+        text);
+    // The count field's filter after the size field's drops exactly the commas.
+    FUZZ_CHECK(brusvol::KeepDigits(brusvol::KeepDecimalChars(text)) == brusvol::KeepDigits(text),
+               "the filters disagree on " + Shown(text));
+    return 0;
+}
