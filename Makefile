@@ -44,6 +44,11 @@ fuzz: deps
 run: build
 	$(BUILD_DIR)/src/brusvol
 
+# Pictures of the windows after a few calculations, drawn offscreen, into docs/screenshots/.
+.PHONY: screenshots
+screenshots: build
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/ui/brusvol_screenshots docs/screenshots
+
 # A Debian package of the program, in build/<preset>/package/.
 package: build
 	cmake --build --preset $(PRESET) --target package
