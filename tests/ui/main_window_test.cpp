@@ -68,7 +68,10 @@ class TMainWindowTest : public QObject {
         QCOMPARE(Captions(Child<QMenu>(Form1, "N1")),
                  (QStringList{"ISO 4480-83", "ГОСТ 2708-75 "}));
         // The whole menu bar stands in one row above the client area.
-        QCOMPARE(Form1->height(), 110 + Form1->menuBar()->height());
+        const QMenuBar *bar = Form1->menuBar();
+        for (QAction *item : bar->actions())
+            QCOMPARE(bar->actionGeometry(item).top(), bar->actionGeometry(bar->actions()[0]).top());
+        QCOMPARE(Form1->height(), 110 + bar->height());
     }
 
     void pictureShowsTheMiddleOfTheSwirl() {
