@@ -12,6 +12,9 @@ namespace brusvol::ui {
 
 std::unique_ptr<TForm1> StartUp() {
     QCoreApplication::setApplicationName(QStringLiteral("Brusvol"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRUSVOL_VERSION));
+    // Lets the desktop match the windows to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRUSVOL_APP_ID));
     QApplication::setWindowIcon(ApplicationIcon());
     ReadUserDecimalSeparator();
     auto mainWindow = std::make_unique<TForm1>();

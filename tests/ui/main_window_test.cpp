@@ -47,6 +47,7 @@ class TMainWindowTest : public QObject {
 
     void startUpShowsTheMainWindowOnly() {
         QCOMPARE(QCoreApplication::applicationName(), "Brusvol");
+        QCOMPARE(QCoreApplication::applicationVersion(), "1.2.0.0");
         QCOMPARE(Form1, mainWindow_.get());
         QVERIFY(Form1->isVisible());
         for (const QWidget *form : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form3),
