@@ -54,7 +54,8 @@ bool ValueOf(int mode, const std::uint8_t *data, std::size_t size, long double &
         case 2: {
             // A decimal text: the documented examples and values next to ties.
             static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-            const std::string text(reinterpret_cast<const char *>(data), std::min(size, 64ul));
+            const std::string text(reinterpret_cast<const char *>(data),
+                                   std::min(size, std::size_t{64}));
             value = strtold_l(text.c_str(), nullptr, c);
             break;
         }
@@ -134,8 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(IsFixedForm(text, decimals, separator),
                "not " + std::to_string(decimals) + " decimals: " + text);
 
-    // Read back, the text lies within half a unit of its last decimal of the value, plus half a
-    // unit of the 18th significant digit that step 1 may have rounded away.
+    // Read back, the text lies within half a unit of its last decimal from the value, plus half a
+    // unit of the 18th significant digit, which step 1 may have rounded.
     const long double readBack = ParseDecimal(text);
     const long double lastDecimal = std::pow(10.0L, -decimals);
     const int leading = value == 0 ? 0 : ExactDecimalOf(value).exponent;
