@@ -109,9 +109,21 @@ class BigUint {
 // two denormals has about 11,500. Later digits only tell whether anything non-zero follows.
 constexpr std::size_t kMaxSignificantDigits = 12'000;
 
-// Lowest and highest binary exponents of the extended type's unit in the last place.
+// The binary exponent of the extended type's smallest unit in the last place, a denormal's.
 constexpr std::int64_t kMinUlpExponent =
     std::numeric_limits<Extended>::min_exponent - 64;  // -16445
+
+// Adds one unit to the last digit of a digit string; returns true when a new leading 1 is needed.
+bool IncrementDigits(std::string &digits) {
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return false;
+        }
+        *it = '0';
+    }
+    return true;
+}
 
 // digits (no leading zeros, not empty) times 10^exponent, rounded to nearest-even in the extended
 // type; returns false when the value is beyond the extended range.
@@ -133,6 +145,24 @@ bool DecimalToExtended(const std::string &digits, std::int64_t exponent, Extende
         result = exponent < 0 ? static_cast<Extended>(integer) / scale
                               : static_cast<Extended>(integer) * scale;
         return true;
+    }
+
+    // Long texts: the value lies between its first digits and those digits plus one unit in the
+    // last; when both bounds round alike, so does the value. Only texts within a hair of a tie
+    // between two extended values need all their digits.
+    static constexpr std::size_t kBoundDigits = 40;
+    if (digits.size() > kBoundDigits) {
+        std::string lower = digits.substr(0, kBoundDigits);
+        std::string upper = lower;
+        if (IncrementDigits(upper)) upper.insert(upper.begin(), '1');
+        const auto dropped = static_cast<std::int64_t>(digits.size() - kBoundDigits);
+        Extended low = 0;
+        Extended high = 0;
+        if (!DecimalToExtended(lower, exponent + dropped, low)) return false;
+        if (DecimalToExtended(upper, exponent + dropped, high) && low == high) {
+            result = low;
+            return true;
+        }
     }
 
     BigUint numerator;
@@ -202,18 +232,6 @@ int DecimalsOf(std::string_view pattern) {
         throw std::invalid_argument("FormatFixed: unsupported pattern");
     }
     return point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
-}
-
-// Adds one unit to the last digit of a digit string; returns true when a new leading 1 is needed.
-bool IncrementDigits(std::string &digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
-            return false;
-        }
-        *it = '0';
-    }
-    return true;
 }
 
 }  // namespace
