@@ -11,17 +11,17 @@
 
 namespace brusvol::ui {
 
-QPixmap SwirlPicture() {
-    constexpr int kWidth = 568;
-    constexpr int kHeight = 386;
+QPixmap SwirlPicture(const QRect &part) {
+    constexpr int kWidth = kSwirlSize.width();
+    constexpr int kHeight = kSwirlSize.height();
     // The swirl turns about a point a little right of the middle, so that the part the main
     // window shows (columns 154 to 412, rows 138 to 247) holds its centre.
     constexpr double kCentreX = 300;
     constexpr double kCentreY = 200;
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
+    QImage image(part.size(), QImage::Format_RGB32);
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y - part.top()));
+        for (int x = part.left(); x <= part.right(); ++x) {
             const double diagonal = (double(x) / kWidth + double(y) / kHeight) / 2;  // 0..1
             const double dx = x - kCentreX;
             const double dy = y - kCentreY;
@@ -29,7 +29,7 @@ QPixmap SwirlPicture() {
             const double arms = std::sin(3 * std::atan2(dy, dx) + radius / 28);
             const double light = std::clamp(0.12 + 0.78 * diagonal + 0.16 * arms, 0.0, 1.0);
             const auto channel = [](double v) { return static_cast<int>(std::lround(v * 255)); };
-            line[x] =
+            line[x - part.left()] =
                 qRgb(channel(light * light * 0.55), channel(light * 0.8 * light + 0.1 * light),
                      channel(0.25 + 0.75 * light));
         }

@@ -2,12 +2,15 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QRect>
+#include <QSize>
 
 namespace brusvol::ui {
 
 // The main window's picture: a 568 x 386 swirl in shades of blue, dark at the upper left and
-// bright at the lower right.
-QPixmap SwirlPicture();
+// bright at the lower right. Given a part of it, draws that part alone, pixel for pixel the same.
+inline constexpr QSize kSwirlSize(568, 386);
+QPixmap SwirlPicture(const QRect &part = QRect(QPoint(0, 0), kSwirlSize));
 
 // The application icon, a red four-bladed pinwheel on black: the pictures that the packages
 // install, built into the program in every size they come in.

@@ -30,12 +30,21 @@ class TCentredPicture : public QLabel {
   public:
     using QLabel::QLabel;
 
+    // The part of a picture of this size that the label shows.
+    QRect ShownPart(QSize picture) const {
+        return QRect(-Offset(picture), size()) & QRect(QPoint(0, 0), picture);
+    }
+
   protected:
     void paintEvent(QPaintEvent * /*event*/) override {
         const QPixmap picture = pixmap();
         QPainter painter(this);
-        painter.drawPixmap((width() - picture.width()) / 2, (height() - picture.height()) / 2,
-                           picture);
+        painter.drawPixmap(Offset(picture.size()), picture);
+    }
+
+  private:
+    QPoint Offset(QSize picture) const {
+        return {(width() - picture.width()) / 2, (height() - picture.height()) / 2};
     }
 };
 
@@ -71,8 +80,10 @@ TForm1::TForm1(QWidget *parent)
     // The window takes the size of the client area and the menu bar above it, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    ui.Image1 = Place<TCentredPicture>(client, "Image1", {0, 0, 259, 110});
-    ui.Image1->setPixmap(SwirlPicture());
+    auto *picture = Place<TCentredPicture>(client, "Image1", {0, 0, 259, 110});
+    // Drawing the whole swirl, most of which never shows, took a fifth of the start-up time.
+    picture->setPixmap(SwirlPicture(picture->ShownPart(kSwirlSize)));
+    ui.Image1 = picture;
     ui.Label1 =
         AddLabel(client, "Label1",
                  QStringLiteral("Разработано:   ") + QStringLiteral(BRUSVOL_WEB_DOMAIN), {8, 88});
