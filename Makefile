@@ -53,6 +53,14 @@ screenshots: build
 package: build
 	cmake --build --preset $(PRESET) --target package
 
+# The benchmarks against their targets, built in build/bench (not part of `make test`).
+.PHONY: bench
+bench:
+	@scripts/install-deps.sh bench
+	cmake --preset bench
+	cmake --build --preset bench
+	@scripts/bench.py build/bench
+
 # The logic and its tests cross-built with MinGW-w64 and run under Wine (not part of `make test`).
 test-windows-core:
 	@scripts/install-deps.sh windows-core

@@ -31,6 +31,12 @@ if [ "${1:-}" = windows-core ]; then
     packages+=(g++-mingw-w64-x86-64-posix wine64)
 fi
 
+# `scripts/install-deps.sh bench` adds what `make bench` needs: Google Benchmark, hyperfine and
+# GNU time for the start-up probes, Python for the table.
+if [ "${1:-}" = bench ]; then
+    packages+=(libbenchmark-dev hyperfine time python3)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
