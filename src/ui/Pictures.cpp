@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace brusvol::ui {
 
@@ -34,14 +36,18 @@ QPixmap SwirlPicture(const QRect &part) {
                      channel(0.25 + 0.75 * light));
         }
     }
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(std::move(image));
 }
 
 QIcon ApplicationIcon() {
     QIcon icon;
     QDirIterator files(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
                        QDirIterator::Subdirectories);
-    while (files.hasNext()) icon.addFile(files.next());
+    // Each picture decoded once and turned into a pixmap in place: addFile kept a second copy.
+    while (files.hasNext()) {
+        QImageReader file(files.next());
+        icon.addPixmap(QPixmap::fromImage(file.read()));
+    }
     return icon;
 }
 
