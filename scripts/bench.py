@@ -85,14 +85,15 @@ def window_rows(bench_dir, env):
     def us(name, clock):
         return r[name][clock]
 
-    ratio = us("press_large", "cpu_us") / us("press_small", "cpu_us")
+    press_large, press_small = us("press_large", "cpu_us"), us("press_small", "cpu_us")
+    ratio = press_large / press_small
     wall_ratio = us("press_large", "wall_us") / us("press_small", "wall_us")
     undo = us("undo_large", "cpu_us") / 1000
     reopen = us("reopen_large", "cpu_us") / 1000
     return [
         (f"\"Рассчитать\" with {large:,} lines / with {small:,} lines",
-         f"{ratio:.2f}× ({us('press_large', 'cpu_us'):.0f} µs / {us('press_small', 'cpu_us'):.0f} µs);"
-         f" wall clock {wall_ratio:.2f}×", "≤ 1.5×", ratio <= 1.5),
+         f"{ratio:.3f}× ({press_large:.0f} µs / {press_small:.0f} µs);"
+         f" wall clock {wall_ratio:.3f}×", "≤ 1.5×", ratio <= 1.5),
         (f"one undo with {large:,} lines",
          f"{undo:.2f} ms; wall clock {us('undo_large', 'wall_us') / 1000:.2f} ms", "< 1 ms",
          undo < 1),
@@ -134,7 +135,7 @@ def startup_rows(bench_dir, env, out_dir):
     bare_peak = statistics.median(peaks[bare]) / 1024
     return [
         ("start-up to the main window's first paint / bare window's",
-         f"{ratio:.2f}× ({program:.1f} ms / {yardstick:.1f} ms, medians of {len(times[probe])})",
+         f"{ratio:.3f}× ({program:.1f} ms / {yardstick:.1f} ms, medians of {len(times[probe])})",
          "≤ 1.3×", ratio <= 1.3),
         ("peak memory / bare window's",
          f"{program_peak:.1f} MB / {bare_peak:.1f} MB (+{program_peak - bare_peak:.1f} MB)",
@@ -144,9 +145,13 @@ def startup_rows(bench_dir, env, out_dir):
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build/bench"
+    # One core for everything, the probes and hyperfine included: the cores of a virtual machine
+    # can run at different speeds, and a ratio of runs that landed on different cores is noise.
+    core = max(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, {core})
     bench_dir = os.path.join(build, "bench")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    where = machine()
+    where = machine() + f"; all runs on core {core}"
     with tempfile.TemporaryDirectory() as out_dir:
         rows = logic_rows(bench_dir, out_dir)
         window, note = window_rows(bench_dir, env)
