@@ -161,6 +161,8 @@ TResultMemo::TResultMemo(QWidget *parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list is one stop of the window's tab order, not a place to type tab characters.
+    setTabChangesFocus(true);
 }
 
 void TResultMemo::AppendLine(const QString &line) {

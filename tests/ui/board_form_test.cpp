@@ -199,11 +199,13 @@ class TBoardFormTest : public QObject {
     void tabOrderAndLabels() {
         const QStringList tabOrder{"Edit1",   "Edit2", "Edit3",  "Edit4",
                                    "Button1", "Memo1", "Button2"};
-        QStringList chain;
-        for (QWidget *w = Form2->nextInFocusChain(); w != Form2; w = w->nextInFocusChain()) {
-            if (tabOrder.contains(w->objectName())) chain << w->objectName();
-        }
-        QCOMPARE(chain, tabOrder);
+        const TBoardWindow window = Open();
+        window.sizes[0]->setFocus();
+        // Real Tab presses, round to the first field again; the list passes the focus on
+        // instead of taking the Tab as text.
+        const QString memo = window.memo->toPlainText();
+        QCOMPARE(TabRound(static_cast<int>(tabOrder.size())), tabOrder + tabOrder.mid(0, 1));
+        QCOMPARE(window.memo->toPlainText(), memo);
         QCOMPARE(Child<QLineEdit>(Form2, "Edit1")->accessibleName(), "Ширина (см)");
         for (const QLabel *label : Form2->findChildren<QLabel *>()) {
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));

@@ -341,15 +341,18 @@ class TLogVolumeFormsTest : public QObject {
             form = std::make_unique<TForm3>();
         else
             form = std::make_unique<TForm4>();
-        QStringList chain;
-        for (QWidget *w = form->nextInFocusChain(); w != form.get(); w = w->nextInFocusChain()) {
-            if (tabOrder.contains(w->objectName()) && !chain.contains(w->objectName()))
-                chain << w->objectName();
-        }
-        QCOMPARE(chain, tabOrder);
-
         form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QCOMPARE(form->focusWidget()->objectName(), tabOrder.first());
+
+        // Real Tab presses, round to the first control again; the hidden undo button is skipped
+        // and the list passes the focus on instead of taking the Tab as text.
+        auto *memo = Child<QPlainTextEdit>(form.get(), "Memo1");
+        memo->setPlainText("Бревно");
+        tabOrder.removeAll("Button2");
+        QCOMPARE(TabRound(static_cast<int>(tabOrder.size())), tabOrder + tabOrder.mid(0, 1));
+        QCOMPARE(memo->toPlainText(), "Бревно");
+
         Child<QPushButton>(form.get(), "Button1")->setFocus();
         form->close();
         form->show();

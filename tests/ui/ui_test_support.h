@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -89,4 +90,23 @@ inline void TypeOver(QLineEdit *edit, const QString &keys) {
 inline void Choose(QComboBox *combo, const QString &item) {
     combo->lineEdit()->selectAll();
     Type(combo, item);
+}
+
+// The controls that Tab visits from the focused one, once round: the name of each control that
+// holds the focus, the starting one first and, after the last press, the control Tab wrapped to.
+// The inner edit of a list stands for its list.
+inline QStringList TabRound(int presses) {
+    const auto focusedName = [] {
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus == nullptr) return QString();
+        if (auto *combo = qobject_cast<const QComboBox *>(focus->parentWidget()))
+            return combo->objectName();
+        return focus->objectName();
+    };
+    QStringList visited{focusedName()};
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << focusedName();
+    }
+    return visited;
 }
