@@ -165,8 +165,16 @@ TResultMemo::TResultMemo(QWidget *parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
 }
 
+template <class Change>
+void TResultMemo::WithoutUndo(Change change) {
+    // Turning undo off also empties the history gathered so far.
+    document()->setUndoRedoEnabled(false);
+    change();
+    document()->setUndoRedoEnabled(true);
+}
+
 void TResultMemo::AppendLine(const QString &line) {
-    appendPlainText(line);
+    WithoutUndo([&] { appendPlainText(line); });
     QTextCursor end = textCursor();
     end.movePosition(QTextCursor::End);
     setTextCursor(end);
@@ -174,13 +182,19 @@ void TResultMemo::AppendLine(const QString &line) {
 }
 
 void TResultMemo::RemoveLastLine() {
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-    // With the line goes the line break before it, unless it is the only line.
-    if (cursor.block().previous().isValid())
-        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
+    WithoutUndo([&] {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+        // With the line goes the line break before it, unless it is the only line.
+        if (cursor.block().previous().isValid())
+            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    });
+}
+
+void TResultMemo::Clear() {
+    WithoutUndo([&] { clear(); });
 }
 
 void TResultMemo::ScrollOneLine(QAbstractSlider::SliderAction action) {

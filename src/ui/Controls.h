@@ -74,11 +74,18 @@ class TResultMemo : public QPlainTextEdit {
   public:
     explicit TResultMemo(QWidget *parent);
 
-    // Appends a line at the end and scrolls it into view.
+    // The window's own changes to the list. They stay out of the text's undo history, whose
+    // Undo would otherwise bring back a removed line and part the list from the total.
+    // AppendLine scrolls the new line into view.
     void AppendLine(const QString &line);
     void RemoveLastLine();
+    void Clear();
     // One line up (SliderSingleStepSub) or down (SliderSingleStepAdd); nothing at the ends.
     void ScrollOneLine(QAbstractSlider::SliderAction action);
+
+  private:
+    template <class Change>
+    void WithoutUndo(Change change);
 };
 
 }  // namespace brusvol::ui

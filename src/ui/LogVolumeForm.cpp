@@ -98,7 +98,7 @@ QWidget *TLogVolumeForm::Control(TLogControl control) const {
 
 void TLogVolumeForm::FormShow() {
     Guarded([&] {
-        ui_.Memo1->clear();
+        ui_.Memo1->Clear();
         const std::string total = tally_.Reset();
         ui_.Button2->hide();
         SetLabelText(ui_.Label5, QString::fromStdString(total));

@@ -51,7 +51,7 @@ TForm2::TForm2(QWidget *parent)
 
 void TForm2::FormShow() {
     Guarded([&] {
-        ui_.Memo1->clear();
+        ui_.Memo1->Clear();
         SetLabelText(ui_.Label6, QString::fromStdString(tally_.Reset()));
     });
 }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <memory>
@@ -156,6 +157,28 @@ class TLogVolumeFormsTest : public QObject {
         QCOMPARE(window.memo->toPlainText(), QString());
         QVERIFY(window.undo->isHidden());
         QCOMPARE(window.form->focusWidget(), window.memo);
+    }
+
+    // The list's own undo must not bring back what the window removed, or the list and the
+    // total disagree; what the user typed stays undoable.
+    void textUndoKeepsToTheWindowsChanges() {
+        TLogWindow window = Open("Form3");
+        window.Calculate("3", "16", "1");
+        QTest::mouseClick(window.calculate, Qt::LeftButton);
+        QTest::mouseClick(window.undo, Qt::LeftButton);
+        const QString line = "Бревно 3м диаметром 16см 1шт = 0,072куба.";
+        QTest::keyClick(window.memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window.memo->toPlainText(), line);
+        QVERIFY(!window.memo->document()->isUndoAvailable());  // the context menu's Undo too
+
+        Type(window.memo, " x");
+        QTest::keyClick(window.memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window.memo->toPlainText(), line);
+
+        window.form->close();
+        window = Open("Form3");
+        QTest::keyClick(window.memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window.memo->toPlainText(), QString());
     }
 
     void failedCalculationShowsTheErrorAndChangesNothing_data() {
