@@ -74,6 +74,13 @@ void CentreOnScreen(QWidget *window) {
 
 namespace {
 
+int FirstBeginning(const QComboBox *combo, const QString &text) {
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i).startsWith(text)) return i;
+    }
+    return -1;
+}
+
 // Accepts the items and the texts that begin one; settles anything else on an item.
 class TItemValidator : public QValidator {
   public:
@@ -82,24 +89,17 @@ class TItemValidator : public QValidator {
     State validate(QString &input, int & /*pos*/) const override {
         if (combo_->findText(input, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
             return Acceptable;
-        return FirstBeginning(input) >= 0 ? Intermediate : Invalid;
+        return FirstBeginning(combo_, input) >= 0 ? Intermediate : Invalid;
     }
 
     // An unfinished text becomes the first item that begins with it, an empty one the item that
     // was chosen before.
     void fixup(QString &input) const override {
-        const int index = input.isEmpty() ? -1 : FirstBeginning(input);
+        const int index = input.isEmpty() ? -1 : FirstBeginning(combo_, input);
         input = combo_->itemText(index >= 0 ? index : combo_->currentIndex());
     }
 
   private:
-    int FirstBeginning(const QString &text) const {
-        for (int i = 0; i < combo_->count(); ++i) {
-            if (combo_->itemText(i).startsWith(text)) return i;
-        }
-        return -1;
-    }
-
     QComboBox *combo_;
 };
 
@@ -132,24 +132,31 @@ void TItemComboBox::Settle() {
 }
 
 void TItemComboBox::keyPressEvent(QKeyEvent *event) {
-    // The validator would refuse such a character too, but would drop the selection with it;
-    // ignored here, the completed rest stays selected for the next character.
-    const QString typed = event->text();
-    const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-    if (plain && typed.size() == 1 && typed.front().isPrint()) {
-        const QLineEdit *edit = lineEdit();
-        QString result = edit->text();
-        if (edit->hasSelectedText())
-            result.replace(edit->selectionStart(), edit->selectedText().size(), typed);
-        else
-            result.insert(edit->cursorPosition(), typed);
-        int caret = 0;
-        if (validator()->validate(result, caret) == QValidator::Invalid) {
-            event->accept();
-            return;
-        }
+    if (Type(*event)) {
+        event->accept();
+        return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+bool TItemComboBox::Type(const QKeyEvent &event) {
+    const QString typed = event.text();
+    const bool plain = (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (!plain || typed.size() != 1 || !typed.front().isPrint()) return false;
+    QLineEdit *edit = lineEdit();
+    // The character goes before the selection, or after the whole text when nothing is selected.
+    const QString wanted =
+        (edit->hasSelectedText() ? edit->text().left(edit->selectionStart()) : edit->text()) +
+        typed;
+    const int index = FirstBeginning(this, wanted);
+    if (index < 0) return true;  // no item continues it: ignored, the selection stays
+    setCurrentIndex(index);
+    // setCurrentIndex leaves the text alone when the index does not change.
+    const QString item = itemText(index);
+    if (edit->text() != item) setEditText(item);
+    edit->setSelection(static_cast<int>(item.size()),
+                       static_cast<int>(wanted.size() - item.size()));
+    return true;
 }
 
 std::string TItemComboBox::ChosenText() {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -50,9 +51,10 @@ void ApplyFilter(QLineEdit *edit, std::string (*filter)(std::string_view));
 // not above or left of the screen's.
 void CentreOnScreen(QWidget *window);
 
-// A drop-down list whose text is always one of its items. Typing completes inline to the
-// first item that begins with the typed text; a character that no item continues is ignored;
-// when editing ends an unfinished text becomes the item it was completed to.
+// A drop-down list whose text is always one of its items. A typed character is added before
+// the selection (after the whole text when nothing is selected) and the first item that begins
+// with the result is chosen, its completed rest selected; a character that no item continues is
+// ignored. When editing ends an unfinished text becomes the item it was completed to.
 class TItemComboBox : public QComboBox {
   public:
     TItemComboBox(QWidget *parent, std::span<const std::string_view> items,
@@ -65,6 +67,9 @@ class TItemComboBox : public QComboBox {
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
+    // Applies a typed character as the list's typing rule says; false for a key that types no
+    // character, which the combo box handles as usual.
+    bool Type(const QKeyEvent &event);
     void Settle();
 };
 

@@ -238,55 +238,34 @@ class TLogVolumeFormsTest : public QObject {
     }
 
     // Whatever is typed or deleted, the text a calculation reads is one of the list's items.
+    // The edit part before typing: [ ] marks the selected text, | the caret.
     void listsTakeOnlyTheirItems_data() {
         QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("completedRest");
         QTest::addColumn<QString>("linePiece");
-        QTest::newRow("item") << "ComboBox1"
-                              << "4"
-                              << "4"
-                              << ""
-                              << "Бревно 4м ";
-        QTest::newRow("completed") << "ComboBox1"
-                                   << "4,"
-                                   << "4,5"
-                                   << "5"
-                                   << "Бревно 4,5м ";
-        QTest::newRow("no such item") << "ComboBox1"
-                                      << "7"
-                                      << "3"
-                                      << "3"
-                                      << "Бревно 3м ";
-        QTest::newRow("rest deleted") << "ComboBox1"
-                                      << "4,\b"
-                                      << "4,"
-                                      << ""
-                                      << "Бревно 4,5м ";
-        QTest::newRow("all deleted") << "ComboBox1"
-                                     << "\b"
-                                     << ""
-                                     << ""
-                                     << "Бревно 3м ";
-        QTest::newRow("diameter") << "ComboBox2"
-                                  << "2"
-                                  << "20"
-                                  << "0"
-                                  << " диаметром 20см ";
-        QTest::newRow("two digits") << "ComboBox2"
-                                    << "25"
-                                    << "25"
-                                    << ""
-                                    << " диаметром 25см ";
-        QTest::newRow("no such diameter") << "ComboBox2"
-                                          << "9"
-                                          << "16"
-                                          << "16"
-                                          << " диаметром 16см ";
+        const auto row = [](const char *name, const char *list, const char *before,
+                            const QString &keys, const char *shown, const char *completedRest,
+                            const char *linePiece) {
+            QTest::newRow(name) << list << before << keys << shown << completedRest << linePiece;
+        };
+        row("item", "ComboBox1", "[3]", "4", "4", "", "Бревно 4м ");
+        row("completed", "ComboBox1", "[3]", "4,", "4,5", "5", "Бревно 4,5м ");
+        row("no such item", "ComboBox1", "[3]", "7", "3", "3", "Бревно 3м ");
+        row("rest deleted", "ComboBox1", "[3]", "4,\b", "4,", "", "Бревно 4,5м ");
+        row("all deleted", "ComboBox1", "[3]", "\b", "", "", "Бревно 3м ");
+        row("added to the whole text", "ComboBox1", "|4", ",", "4,5", "5", "Бревно 4,5м ");
+        row("added before the selection", "ComboBox1", "[4],5", "3", "3", "", "Бревно 3м ");
+        row("typed after deleting", "ComboBox1", "[3]", "4,\b5", "4,5", "", "Бревно 4,5м ");
+        row("diameter", "ComboBox2", "[16]", "2", "20", "0", " диаметром 20см ");
+        row("two digits", "ComboBox2", "[16]", "25", "25", "", " диаметром 25см ");
+        row("no such diameter", "ComboBox2", "[16]", "9", "16", "16", " диаметром 16см ");
     }
     void listsTakeOnlyTheirItems() {
         QFETCH(QString, list);
+        QFETCH(QString, before);
         QFETCH(QString, keys);
         QFETCH(QString, shown);
         QFETCH(QString, completedRest);
@@ -296,7 +275,15 @@ class TLogVolumeFormsTest : public QObject {
         window.diameter->setCurrentIndex(0);
         auto *combo = Child<QComboBox>(window.form, qPrintable(list));
         combo->setFocus();
-        combo->lineEdit()->selectAll();
+        QString item = before;
+        item.remove(u'[').remove(u']').remove(u'|');
+        combo->setCurrentIndex(combo->findText(item));
+        if (before.contains(u'|'))
+            combo->lineEdit()->setCursorPosition(static_cast<int>(before.indexOf(u'|')));
+        else
+            combo->lineEdit()->setSelection(
+                static_cast<int>(before.indexOf(u'[')),
+                static_cast<int>(before.indexOf(u']') - before.indexOf(u'[') - 1));
         Type(combo, keys);
         QCOMPARE(combo->lineEdit()->text(), shown);
         QCOMPARE(combo->lineEdit()->selectedText(), completedRest);
