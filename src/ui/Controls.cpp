@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +121,28 @@ TItemComboBox::TItemComboBox(QWidget *parent, std::span<const std::string_view> 
         findText(QString::fromUtf8(initial.data(), static_cast<qsizetype>(initial.size())),
                  Qt::MatchExactly | Qt::MatchCaseSensitive));
     connect(lineEdit(), &QLineEdit::editingFinished, this, &TItemComboBox::Settle);
+    // The open list would take typed keys for its own timed search.
+    view()->installEventFilter(this);
+}
+
+void TItemComboBox::showPopup() {
+    QComboBox::showPopup();
+    popupOpened_ = true;
+}
+
+bool TItemComboBox::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        // The open list took the focus from the edit part, which dropped its selection; the
+        // first character typed into the list starts a new choice over the whole text.
+        if (popupOpened_) lineEdit()->selectAll();
+        if (Type(*static_cast<QKeyEvent *>(event))) {
+            popupOpened_ = false;
+            view()->setCurrentIndex(
+                model()->index(currentIndex(), modelColumn(), rootModelIndex()));
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void TItemComboBox::Settle() {

@@ -62,15 +62,21 @@ class TItemComboBox : public QComboBox {
 
     // The chosen item's text, with any unfinished typing settled first.
     std::string ChosenText();
+    void showPopup() override;
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Typed characters reach the rule above while the drop-down list is open too; navigation
+    // keys, Enter and Escape stay with the list.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     // Applies a typed character as the list's typing rule says; false for a key that types no
     // character, which the combo box handles as usual.
     bool Type(const QKeyEvent &event);
     void Settle();
+
+    bool popupOpened_ = false;  // no character typed into the open list yet
 };
 
 // The list of result lines of a calculator window: editable, wrapping, its scroll bar hidden

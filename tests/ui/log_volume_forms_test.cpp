@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
@@ -292,6 +293,25 @@ class TLogVolumeFormsTest : public QObject {
         QVERIFY2(window.memo->toPlainText().contains(linePiece),
                  qPrintable(window.memo->toPlainText()));
         QCOMPARE(combo->currentText(), combo->itemText(combo->currentIndex()));
+    }
+
+    // With the drop-down list open, typing follows the same rule, over the whole text, instead
+    // of the popup's own timed search; Enter still closes the list on the chosen item.
+    void typingIntoTheOpenList() {
+        const TLogWindow window = Open("Form3");
+        window.length->setCurrentIndex(0);
+        window.length->setFocus();
+        window.length->lineEdit()->end(false);
+        window.length->showPopup();
+        QAbstractItemView *view = window.length->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QTest::keyClicks(view, "4,");
+        QCOMPARE(window.length->lineEdit()->text(), "4,5");
+        QCOMPARE(window.length->lineEdit()->selectedText(), "5");
+        QCOMPARE(view->currentIndex().row(), 3);
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(!view->isVisible());
+        QCOMPARE(window.length->currentText(), "4,5");
     }
 
     void reopeningResetsTheListButKeepsTheFields_data() {
