@@ -1,6 +1,7 @@
 #include "CalculatorDialog.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include "Controls.h"
 
@@ -45,6 +46,17 @@ void TCalculatorDialog::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
         return;
+    }
+    // The buttons are not auto-default, so that Enter in a field does nothing; Enter on a
+    // focused button still presses it.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto *button = qobject_cast<QPushButton *>(focusWidget());
+        if (button != nullptr && button->isVisible() && button->isEnabled()) {
+            button->click();
+            event->accept();
+            return;
+        }
     }
     QDialog::keyPressEvent(event);
 }

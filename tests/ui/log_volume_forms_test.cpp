@@ -182,6 +182,34 @@ class TLogVolumeFormsTest : public QObject {
         QCOMPARE(window.memo->toPlainText(), QString());
     }
 
+    // Enter presses the focused button; in a field it does nothing, as there is no default
+    // button.
+    void enterPressesOnlyAFocusedButton_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("linesAdded");
+        QTest::newRow("Return on the button") << "Button1" << int(Qt::Key_Return) << 0 << 1;
+        QTest::newRow("keypad Enter on the button")
+            << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Ctrl+Return on the button")
+            << "Button1" << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("Return in the count") << "Edit1" << int(Qt::Key_Return) << 0 << 0;
+        QTest::newRow("Return in a list") << "ComboBox2" << int(Qt::Key_Return) << 0 << 0;
+    }
+    void enterPressesOnlyAFocusedButton() {
+        QFETCH(QString, focused);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, linesAdded);
+        const TLogWindow window = Open("Form4");
+        window.Calculate("3", "16", "1");
+        Child<QWidget>(window.form, qPrintable(focused))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(window.memo->blockCount(), 1 + linesAdded);
+    }
+
     void failedCalculationShowsTheErrorAndChangesNothing_data() {
         AddFormColumn();
         QTest::addColumn<QString>("count");
