@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QIconEngine>
 #include <QImage>
-#include <QImageReader>
+#include <QMap>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -39,17 +41,62 @@ QPixmap SwirlPicture(const QRect &part) {
     return QPixmap::fromImage(std::move(image));
 }
 
-QIcon ApplicationIcon() {
-    QIcon icon;
-    QDirIterator files(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    // Each picture decoded once and turned into a pixmap in place: addFile kept a second copy.
-    while (files.hasNext()) {
-        QImageReader file(files.next());
-        icon.addPixmap(QPixmap::fromImage(file.read()));
+namespace {
+
+// Decodes a size of the icon only when something asks for it: a window system that takes its
+// icons from the desktop entry never does, and start-up saves decoding all of them.
+class TIconFiles : public QIconEngine {
+  public:
+    // Sizes from the folder names ("32x32/apps/brusvol.png"), so nothing is read yet.
+    TIconFiles() {
+        QDirIterator files(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QString side = path.section(u'/', -3, -3).section(u'x', 0, 0);
+            files_.insert(side.toInt(), path);
+        }
     }
-    return icon;
-}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        if (files_.isEmpty()) return {};
+        // The smallest picture at least as large as asked for, else the largest.
+        const int side = std::max(size.width(), size.height());
+        auto file = files_.lowerBound(side);
+        if (file == files_.end()) --file;
+        QPixmap picture;
+        if (!QPixmapCache::find(file.value(), &picture)) {
+            picture.load(file.value());
+            QPixmapCache::insert(file.value(), picture);
+        }
+        if (picture.size() == size) return picture;
+        return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        return size;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        QList<QSize> sizes;
+        for (const int side : files_.keys()) sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new TIconFiles(*this); }
+
+  private:
+    QMap<int, QString> files_;  // by side in pixels
+};
+
+}  // namespace
+
+QIcon ApplicationIcon() { return QIcon(new TIconFiles); }
 
 QPixmap ArrowGlyph(TArrow direction) {
     constexpr int kSize = 30;
