@@ -240,8 +240,21 @@ void SetDecimalSeparator(char separator) { decimalSeparator = separator; }
 
 char DecimalSeparator() { return decimalSeparator; }
 
+namespace {
+// Built by appending: GCC 12 at -O3 sees a false overlap (-Wrestrict) in "'" + std::string.
+std::string ConversionMessage(std::string_view text) {
+    constexpr std::string_view kTail = "' is not a valid floating point value";
+    std::string message;
+    message.reserve(1 + text.size() + kTail.size());
+    message.push_back('\'');
+    message.append(text);
+    message.append(kTail);
+    return message;
+}
+}  // namespace
+
 ConversionError::ConversionError(std::string_view text)
-    : CalculationError("'" + std::string(text) + "' is not a valid floating point value") {}
+    : CalculationError(ConversionMessage(text)) {}
 
 DivisionByZeroError::DivisionByZeroError() : CalculationError("Floating point division by zero") {}
 
