@@ -18,11 +18,13 @@ packages=(
     libclang-rt-14-dev
     clang-format-14
     llvm-14
-    # The desktop entry, metainfo, Windows version record and Debian package tests.
+    # The desktop entry, metainfo, Windows version record, manual page and Debian package tests.
     desktop-file-utils
     appstream
     binutils-mingw-w64-x86-64
     dpkg-dev
+    groff-base
+    lintian
 )
 
 # `scripts/install-deps.sh windows-core` adds what `make test-windows-core` needs: the MinGW-w64
