@@ -64,7 +64,7 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if $check; then
-    echo "install-deps: not installing the missing ${missing[*]} (make deps, make run and make test do)"
+    echo "install-deps: missing ${missing[*]}; not installing them here (scripts/install-deps.sh${group:+ $group} does)"
     exit 0
 fi
 
