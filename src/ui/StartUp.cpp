@@ -12,7 +12,8 @@
 namespace brusvol::ui {
 
 std::unique_ptr<TForm1> StartUp() {
-    QCoreApplication::setApplicationName(QStringLiteral("Brusvol"));
+    // Also the windows' X11 class, which the desktop entry names.
+    QCoreApplication::setApplicationName(QStringLiteral(BRUSVOL_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRUSVOL_VERSION));
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRUSVOL_APP_ID));
