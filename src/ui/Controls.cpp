@@ -146,8 +146,9 @@ void TLinkLabel::keyPressEvent(QKeyEvent *event) {
 
 void TLinkLabel::paintEvent(QPaintEvent *event) {
     QLabel::paintEvent(event);
-    if (!hasFocus()) return;
-    // The focus frame shows keyboard users where they are; the text itself stays as it is.
+    // The focus frame shows where the keyboard is once it is used to move around; the link's
+    // look stays as it is otherwise, also with the focus it has from the start.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
     QStylePainter painter(this);
     QStyleOptionFocusRect frame;
     frame.initFrom(this);

@@ -103,7 +103,10 @@ class TEveryWindowTest : public QObject {
                 qobject_cast<QAbstractButton *>(widget) == nullptr)
                 continue;
             const QString name = iface->text(QAccessible::Name);
-            const QByteArray what = widget->objectName().toUtf8() + " of " + formName.toUtf8();
+            const QString shownAs = widget->objectName().isEmpty()
+                                        ? widget->parentWidget()->objectName() + "'s edit part"
+                                        : widget->objectName();
+            const QByteArray what = (shownAs + " of " + formName).toUtf8();
             const QLabel *label = LabelOf(form, widget);
             QString expected;
             if (role == QAccessible::ComboBox) {
