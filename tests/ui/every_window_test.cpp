@@ -163,12 +163,17 @@ class TEveryWindowTest : public QObject {
     void noCaptionIsClipped() {
         QFETCH(QString, formName);
         QWidget *form = Shown(formName);
+        // The form's own controls: the main window owns the calculator windows.
+        const auto own = [form](const QWidget *widget) { return widget->window() == form; };
         for (const QLabel *label : form->findChildren<QLabel *>()) {
-            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
-            QVERIFY2(label->height() >= label->sizeHint().height(),
+            if (!own(label)) continue;
+            QVERIFY2(label->width() >= label->sizeHint().width() &&
+                         label->height() >= label->sizeHint().height() &&
+                         label->parentWidget()->rect().contains(label->geometry()),
                      qPrintable(label->objectName()));
         }
         for (QPushButton *button : form->findChildren<QPushButton *>()) {
+            if (!own(button)) continue;
             QStyleOptionButton option;
             option.initFrom(button);
             option.text = button->text();
