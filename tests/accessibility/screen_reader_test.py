@@ -29,11 +29,11 @@ def start(args, **kwargs):
     return subprocess.Popen(args, start_new_session=True, **kwargs)
 
 
-def end(process):
+def end(process, grace=5):
     if process.poll() is None:
         os.killpg(process.pid, signal.SIGTERM)
         try:
-            process.wait(5)
+            process.wait(grace)
         except subprocess.TimeoutExpired:
             os.killpg(process.pid, signal.SIGKILL)
             process.wait()
@@ -60,13 +60,15 @@ def outside(program):
             print(f"FAIL: no result within {DEADLINE} s", flush=True)
             return 1
         finally:
-            end(inner)
+            end(inner, grace=30)  # time for its own processes to end
     finally:
         end(xvfb)
 
 
 def inside(program):
     """Runs the AT-SPI bus, a window manager and the program, then the client."""
+    # Ended from outside, it still ends what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended from outside"))
     home = tempfile.TemporaryDirectory(prefix="brusvol-a11y-")
     # The link opens the page through xdg-open: a stand-in records the address.
     opened = os.path.join(home.name, "opened")
