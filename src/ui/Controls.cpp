@@ -197,6 +197,8 @@ TItemComboBox::TItemComboBox(QWidget *parent, std::span<const std::string_view> 
     // Editable, so that the completed rest can be shown selected; the default completer of an
     // editable combo box completes inline.
     setEditable(true);
+    // Typing is heard from the edit part: it bears the list's name (NameAfter names both when
+    // the list is already editable).
     lineEdit()->setAccessibleName(accessibleName());
     setInsertPolicy(QComboBox::NoInsert);
     setValidator(new TItemValidator(this));
