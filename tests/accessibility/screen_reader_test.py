@@ -214,6 +214,8 @@ class Client:
         self.wait_for("the error box to close", lambda: not self.find(app, "ROLE_ALERT"))
 
         # The window manager closes the active window, as the user's Alt+F4 does.
+        self.wait_for("the ISO window active again",
+                      lambda: window.getState().contains(self.pyatspi.STATE_ACTIVE))
         subprocess.run(["xdotool", "key", "--clearmodifiers", "alt+F4"], check=True)
         self.wait_for("the ISO window to close",
                       lambda: not self.find(app, "ROLE_DIALOG", ISO_CAPTION, lambda acc: acc
