@@ -25,6 +25,16 @@ packages=(
     qt6-base-dev
     fonts-dejavu-core
     fonts-liberation
+    # Qt's own Russian texts, built into the program.
+    qt6-translations-l10n
+    # The screen reader test: an X server, a window manager and a key sender, a private D-Bus
+    # session, the AT-SPI bus and its Python client.
+    xvfb
+    openbox
+    xdotool
+    dbus-daemon
+    at-spi2-core
+    python3-pyatspi
     # make test also runs clang-format, the libFuzzer targets (clang with its sanitizer and
     # fuzzer runtimes) and symbolizes sanitizer reports.
     clang-14

@@ -76,14 +76,15 @@ class TBoardFormTest : public QObject {
             total = Child<QLabel>(modal, "Label6")->text();
             modal->close();
         });
-        Child<QAction>(Form1, "N2")->trigger();
-        QVERIFY(inspect.Seen());
+        QVERIFY(PickFromMenu(Child<QAction>(Form1, "N2"), inspect));
         QCOMPARE(caption, "Объем");
         QCOMPARE(size, QSize(531, 214));
         QVERIFY((centre - Form2->screen()->availableGeometry().center()).manhattanLength() <= 2);
         QCOMPARE(focus, "Edit1");
         QCOMPARE(line, "Доска шириной 0см высотой 0см длиной0см 1шт = 0,0000куб.");
         QCOMPARE(total, "0,00000");
+        // Back in the main window the keyboard focus is on a control, not only on the window.
+        QCOMPARE(Form1->focusWidget(), Child<QWidget>(Form1, "Label1"));
     }
 
     void calculatesAndTellsTheBoardsPerCubicMetre() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -42,6 +43,15 @@ class TNextModal {
     QTimer timer_;
     bool seen_ = false;
 };
+
+// Picks a menu item that opens a window, as a user or a screen reader does: the item returns at
+// once and the window opens modally from the event loop. True when modal has seen the window
+// after the item returned; by then modal's act has closed it again.
+inline bool PickFromMenu(QAction *item, const TNextModal &modal) {
+    item->trigger();
+    if (modal.Seen()) return false;  // the item waited for the window
+    return QTest::qWaitFor([&] { return modal.Seen(); });
+}
 
 // What a message box showed before the test closed it with its OK button.
 struct TBoxSeen {
