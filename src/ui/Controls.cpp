@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include <QAbstractItemView>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,15 +13,38 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <array>
 
 namespace brusvol::ui {
 
+namespace {
+
+// Liberation Sans keeps Arial's widths, the nearest of Debian's fonts to the Windows ones.
+constexpr std::array<QLatin1StringView, 5> kFormFamilies{
+    QLatin1StringView("MS Sans Serif"), QLatin1StringView("Microsoft Sans Serif"),
+    QLatin1StringView("Liberation Sans"), QLatin1StringView("Arial"),
+    QLatin1StringView("DejaVu Sans")};
+
+// The first of the form families that is installed, alone: with a missing family in its list,
+// or more than one, a font sends the font database through the system's fallback search each
+// time it is loaded. Every text of the windows is in Latin or Cyrillic letters, which each of
+// these families holds. With none installed, the whole list, and the font database chooses.
+QStringList FormFamilies() {
+    const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const QLatin1StringView family : kFormFamilies) {
+        if (installed.contains(family, Qt::CaseInsensitive)) return {QString(family)};
+        families << QString(family);
+    }
+    return families;
+}
+
+}  // namespace
+
 QFont FormFont(int pixelSize) {
+    static const QStringList families = FormFamilies();
     QFont font;
-    // Liberation Sans keeps Arial's widths, the nearest of Debian's fonts to the Windows ones.
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;
