@@ -52,7 +52,7 @@ QFont FormFont(int pixelSize) {
 
 QLabel *AddLabel(QWidget *parent, const char *name, const QString &text, QPoint topLeft) {
     auto *label = Place<QLabel>(parent, name, QRect(topLeft, QSize(1, 1)));
-    SetLabelText(label, text);
+    label->setText(text);
     return label;
 }
 
@@ -136,14 +136,24 @@ TItemComboBox::TItemComboBox(QWidget *parent, std::span<const std::string_view> 
     for (const auto item : items) {
         addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
     }
-    // Editable, so that the completed rest can be shown selected; the default completer of an
-    // editable combo box completes inline.
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    setValidator(new TItemValidator(this));
     setCurrentIndex(
         findText(QString::fromUtf8(initial.data(), static_cast<qsizetype>(initial.size())),
                  Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void TItemComboBox::MakeEditable() {
+    if (isEditable()) return;
+    // Editable, so that the completed rest can be shown selected; the default completer of an
+    // editable combo box completes inline.
+    setEditable(true);
+    // The new edit part joined the end of the window's focus chain; it goes back right after
+    // the list, where an edit part built with the list stands. It passes its focus on to the
+    // list, so setTabOrder would take it for the list itself without that for a moment.
+    lineEdit()->setFocusProxy(nullptr);
+    setTabOrder(this, lineEdit());
+    lineEdit()->setFocusProxy(this);
+    setInsertPolicy(QComboBox::NoInsert);
+    setValidator(new TItemValidator(this));
     connect(lineEdit(), &QLineEdit::editingFinished, this, &TItemComboBox::Settle);
     // The open list would take typed keys for its own timed search.
     view()->installEventFilter(this);
