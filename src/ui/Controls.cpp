@@ -180,6 +180,7 @@ bool TItemComboBox::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TItemComboBox::Settle() {
+    if (!isEditable()) return;  // nothing typed yet: the text is the chosen item's
     QString text = currentText();
     if (!lineEdit()->hasAcceptableInput()) validator()->fixup(text);
     const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -201,6 +202,7 @@ bool TItemComboBox::Type(const QKeyEvent &event) {
     const bool plain = (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
     if (!plain || typed.size() != 1 || !typed.front().isPrint()) return false;
     QLineEdit *edit = lineEdit();
+    if (edit == nullptr) return false;
     // The character goes before the selection, or after the whole text when nothing is selected.
     const QString wanted =
         (edit->hasSelectedText() ? edit->text().left(edit->selectionStart()) : edit->text()) +
