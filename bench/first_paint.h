@@ -17,9 +17,10 @@ class TExitAfterFirstPaint : public QObject {
   public:
     TExitAfterFirstPaint() {
         QCoreApplication::instance()->installEventFilter(this);
-        // A window that never paints must fail the measurement, not hang it.
-        QTimer::singleShot(10000, this, [] {
-            std::fputs("no paint of a main window within 10 s\n", stderr);
+        // A window that never paints must fail the measurement, not hang it; under callgrind a
+        // start-up takes some fifty times as long.
+        QTimer::singleShot(60000, this, [] {
+            std::fputs("no paint of a main window within 60 s\n", stderr);
             QCoreApplication::exit(2);
         });
     }

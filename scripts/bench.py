@@ -104,17 +104,39 @@ def window_rows(bench_dir, env):
         f"other processes took, over {r['rounds']} presses and undos of each list, taken in turn, "
         f"and {r['reopenings']} reopenings; each includes the repaint. Filling the list took "
         f"{r['fill_press_us']:.0f} µs a press. Start-up is whole processes "
-        f"by the wall clock, peak memory the maximum resident set.")
+        f"by the wall clock and in instructions, peak memory the maximum resident set.")
 
 
-def startup_rows(bench_dir, env, out_dir):
-    probe = os.path.join(bench_dir, "brusvol_startup_probe")
-    bare = os.path.join(bench_dir, "brusvol_bare_probe")
-    log(f"start-up: hyperfine, {ROUNDS} rounds of {RUNS} runs of each probe, alternating...")
+class XServer:
+    """A private Xvfb for the start-up probes: it picks a free display itself (-displayfd), so
+    that other X servers on the machine are left alone."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as display:
+            number = display.readline().strip()
+        if not number:
+            self.process.kill()
+            sys.exit("Xvfb did not start")
+        self.display = f":{number}"
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait()
+
+
+def wall_ratio(probe, bare, env, out_dir, tag):
+    """Medians of whole runs in ROUNDS short hyperfine rounds whose order alternates."""
     times = {probe: [], bare: []}
     for round_ in range(ROUNDS):
         order = [probe, bare] if round_ % 2 == 0 else [bare, probe]
-        out = os.path.join(out_dir, f"startup-{round_}.json")
+        out = os.path.join(out_dir, f"startup-{tag}-{round_}.json")
         run(["hyperfine", "--shell=none", "--warmup", "1", "--runs", str(RUNS), "--style", "none",
              "--export-json", out, *order], env=env)
         with open(out, encoding="utf-8") as f:
@@ -122,24 +144,62 @@ def startup_rows(bench_dir, env, out_dir):
                 times[result["command"]] += result["times"]
     program = statistics.median(times[probe]) * 1000
     yardstick = statistics.median(times[bare]) * 1000
-    ratio = program / yardstick
+    return program / yardstick, program, yardstick, len(times[probe])
 
-    log(f"peak memory: /usr/bin/time -v, {MEMORY_RUNS} runs of each probe, alternating...")
-    peaks = {probe: [], bare: []}
-    for i in range(MEMORY_RUNS):
-        for command in ([probe, bare] if i % 2 == 0 else [bare, probe]):
-            result = run(["/usr/bin/time", "-v", command], env=env)
-            peak = re.search(r"Maximum resident set size \(kbytes\): (\d+)", result.stderr)
-            peaks[command].append(int(peak.group(1)))
+
+def instructions(command, env, out_dir):
+    """The instructions a whole run executes, counted by callgrind: the same from run to run,
+    however busy the machine."""
+    out = os.path.join(out_dir, "callgrind.out")
+    run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", command], env=env)
+    with open(out, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith(("summary:", "totals:")):
+                return int(line.split()[1])
+    sys.exit(f"no instruction count from callgrind for {command}")
+
+
+def startup_rows(bench_dir, env, out_dir):
+    probe = os.path.join(bench_dir, "brusvol_startup_probe")
+    bare = os.path.join(bench_dir, "brusvol_bare_probe")
+    with XServer() as server:
+        xcb = dict(env, QT_QPA_PLATFORM="xcb", DISPLAY=server.display)
+        log(f"start-up on Xvfb ({server.display}, xcb): hyperfine, {ROUNDS} rounds of {RUNS} "
+            "runs of each probe, alternating...")
+        ratio, program, yardstick, runs = wall_ratio(probe, bare, xcb, out_dir, "xcb")
+
+        log("start-up on Xvfb: instructions, callgrind...")
+        program_ir = instructions(probe, xcb, out_dir)
+        bare_ir = instructions(bare, xcb, out_dir)
+
+        log(f"peak memory on Xvfb: /usr/bin/time -v, {MEMORY_RUNS} runs of each probe, "
+            "alternating...")
+        peaks = {probe: [], bare: []}
+        for i in range(MEMORY_RUNS):
+            for command in ([probe, bare] if i % 2 == 0 else [bare, probe]):
+                result = run(["/usr/bin/time", "-v", command], env=xcb)
+                peak = re.search(r"Maximum resident set size \(kbytes\): (\d+)", result.stderr)
+                peaks[command].append(int(peak.group(1)))
+
+    log(f"start-up offscreen: hyperfine, {ROUNDS} rounds of {RUNS} runs of each probe...")
+    off_ratio, off_program, off_yardstick, off_runs = wall_ratio(probe, bare, env, out_dir,
+                                                                 "offscreen")
     program_peak = statistics.median(peaks[probe]) / 1024
     bare_peak = statistics.median(peaks[bare]) / 1024
+    ir_ratio = program_ir / bare_ir
     return [
-        ("start-up to the main window's first paint / bare window's",
-         f"{ratio:.3f}× ({program:.1f} ms / {yardstick:.1f} ms, medians of {len(times[probe])})",
-         "≤ 1.3×", ratio <= 1.3),
-        ("peak memory / bare window's",
+        ("start-up to the main window's first paint / bare window's, Xvfb (xcb)",
+         f"{ratio:.3f}× ({program:.1f} ms / {yardstick:.1f} ms, medians of {runs})",
+         "≤ 1.2×", ratio <= 1.2),
+        ("the same in instructions (callgrind), Xvfb (xcb)",
+         f"{ir_ratio:.3f}× ({program_ir / 1e6:.1f} M / {bare_ir / 1e6:.1f} M)",
+         "≤ 1.2×", ir_ratio <= 1.2),
+        ("peak memory / bare window's, Xvfb (xcb)",
          f"{program_peak:.1f} MB / {bare_peak:.1f} MB (+{program_peak - bare_peak:.1f} MB)",
          "≤ bare + 10 MB", program_peak <= bare_peak + 10),
+        ("start-up / bare window's, offscreen",
+         f"{off_ratio:.3f}× ({off_program:.1f} ms / {off_yardstick:.1f} ms, medians of "
+         f"{off_runs})", "context", None),
     ]
 
 
@@ -160,14 +220,15 @@ def main():
 
     table = [f"Machine: {where}.", "",
              "| figure | measured | target | holds |", "|---|---|---|---|"]
-    table += [f"| {figure} | {measured} | {target} | {'✓' if holds else '✗'} |"
+    marks = {True: "✓", False: "✗", None: "–"}
+    table += [f"| {figure} | {measured} | {target} | {marks[holds]} |"
               for figure, measured, target, holds in rows]
     table += ["", note]
     text = "\n".join(table) + "\n"
     print(text, end="")
     with open(os.path.join(build, "bench.md"), "w", encoding="utf-8") as f:
         f.write(text)
-    missed = sum(1 for row in rows if not row[3])
+    missed = sum(1 for row in rows if row[3] is False)
     if missed:
         sys.exit(f"{missed} target(s) missed")
 

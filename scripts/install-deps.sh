@@ -56,10 +56,11 @@ if [ "$group" = windows-core ]; then
     packages+=(g++-mingw-w64-x86-64-posix wine64)
 fi
 
-# `scripts/install-deps.sh bench` adds what `make bench` needs: Google Benchmark, hyperfine and
-# GNU time for the start-up probes, Python for the table.
+# `scripts/install-deps.sh bench` adds what `make bench` needs: Google Benchmark; for the
+# start-up probes an X server (Xvfb), hyperfine, valgrind (callgrind counts the instructions)
+# and GNU time; Python for the table.
 if [ "$group" = bench ]; then
-    packages+=(libbenchmark-dev hyperfine time python3)
+    packages+=(libbenchmark-dev xvfb hyperfine valgrind time python3)
 fi
 
 if ! command -v dpkg >/dev/null; then

@@ -1,6 +1,7 @@
 #include "CalculatorDialog.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include "Controls.h"
@@ -16,12 +17,24 @@ TCalculatorDialog::TCalculatorDialog(QWidget *parent, const QString &caption, QS
 }
 
 void TCalculatorDialog::SetTabOrder(std::initializer_list<QWidget *> controls) {
-    QWidget *previous = nullptr;
-    for (QWidget *control : controls) {
-        if (previous != nullptr) setTabOrder(previous, control);
-        previous = control;
-    }
+    tabOrder_.assign(controls.begin(), controls.end());
     firstFocus_ = controls.size() > 0 ? *controls.begin() : nullptr;
+}
+
+void TCalculatorDialog::setVisible(bool visible) {
+    // Before anything is shown or laid out, so the window appears as if built in one go.
+    if (visible && !built_) {
+        built_ = true;
+        FinishBuilding();
+    }
+    QDialog::setVisible(visible);
+}
+
+void TCalculatorDialog::FinishBuilding() {
+    for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) label->adjustSize();
+    // setTabOrder takes a list together with its edit part, which FinishControls makes.
+    FinishControls();
+    for (std::size_t i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
 }
 
 void TCalculatorDialog::showEvent(QShowEvent *event) {

@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <initializer_list>
+#include <vector>
 
 namespace brusvol::ui {
 
@@ -12,6 +13,10 @@ namespace brusvol::ui {
 // button, centred the first time it is shown and where it was after that, the keyboard focus
 // first on the first control of the tab order and later where it was when the window closed.
 // FormShow runs each time the window is shown, before it appears.
+//
+// Work that only a shown window needs waits for the first showing, which keeps it out of the
+// program's start-up: sizing the labels to their texts, the lists' edit parts (FinishControls)
+// and then the tab order, which follows the edit parts.
 class TCalculatorDialog : public QDialog {
     Q_OBJECT
 
@@ -19,10 +24,15 @@ class TCalculatorDialog : public QDialog {
     TCalculatorDialog(QWidget *parent, const QString &caption, QSize clientSize,
                       Qt::WindowFlags flags);
 
+    void setVisible(bool visible) override;
+
   protected:
     virtual void FormShow() = 0;
+    // The controls' own work before the first showing; the tab order is chained after it.
+    virtual void FinishControls() {}
 
-    // Chains the controls in this tab order; the first has the focus at the first opening.
+    // The controls in this tab order, chained before the first showing; the first has the
+    // focus at the first opening.
     void SetTabOrder(std::initializer_list<QWidget *> controls);
 
     void showEvent(QShowEvent *event) override;
@@ -30,7 +40,11 @@ class TCalculatorDialog : public QDialog {
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
+    void FinishBuilding();
+
+    bool built_ = false;
     bool shownBefore_ = false;
+    std::vector<QWidget *> tabOrder_;
     QWidget *firstFocus_ = nullptr;
     QPointer<QWidget> lastFocus_;
 };

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,15 +18,38 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <array>
 
 namespace brusvol::ui {
 
+namespace {
+
+// Liberation Sans keeps Arial's widths, the nearest of Debian's fonts to the Windows ones.
+constexpr std::array<QLatin1StringView, 5> kFormFamilies{
+    QLatin1StringView("MS Sans Serif"), QLatin1StringView("Microsoft Sans Serif"),
+    QLatin1StringView("Liberation Sans"), QLatin1StringView("Arial"),
+    QLatin1StringView("DejaVu Sans")};
+
+// The first of the form families that is installed, alone: with a missing family in its list,
+// or more than one, a font sends the font database through the system's fallback search each
+// time it is loaded. Every text of the windows is in Latin or Cyrillic letters, which each of
+// these families holds. With none installed, the whole list, and the font database chooses.
+QStringList FormFamilies() {
+    const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const QLatin1StringView family : kFormFamilies) {
+        if (installed.contains(family, Qt::CaseInsensitive)) return {QString(family)};
+        families << QString(family);
+    }
+    return families;
+}
+
+}  // namespace
+
 QFont FormFont(int pixelSize) {
+    static const QStringList families = FormFamilies();
     QFont font;
-    // Liberation Sans keeps Arial's widths, the nearest of Debian's fonts to the Windows ones.
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;
@@ -33,7 +57,7 @@ QFont FormFont(int pixelSize) {
 
 QLabel *AddLabel(QWidget *parent, const char *name, const QString &text, QPoint topLeft) {
     auto *label = Place<QLabel>(parent, name, QRect(topLeft, QSize(1, 1)));
-    SetLabelText(label, text);
+    label->setText(text);
     return label;
 }
 
@@ -194,17 +218,26 @@ TItemComboBox::TItemComboBox(QWidget *parent, std::span<const std::string_view> 
     for (const auto item : items) {
         addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
     }
-    // Editable, so that the completed rest can be shown selected; the default completer of an
-    // editable combo box completes inline.
-    setEditable(true);
-    // Typing is heard from the edit part: it bears the list's name (NameAfter names both when
-    // the list is already editable).
-    lineEdit()->setAccessibleName(accessibleName());
-    setInsertPolicy(QComboBox::NoInsert);
-    setValidator(new TItemValidator(this));
     setCurrentIndex(
         findText(QString::fromUtf8(initial.data(), static_cast<qsizetype>(initial.size())),
                  Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void TItemComboBox::MakeEditable() {
+    if (isEditable()) return;
+    // Editable, so that the completed rest can be shown selected; the default completer of an
+    // editable combo box completes inline.
+    setEditable(true);
+    // The new edit part joined the end of the window's focus chain; it goes back right after
+    // the list, where an edit part built with the list stands. It passes its focus on to the
+    // list, so setTabOrder would take it for the list itself without that for a moment.
+    lineEdit()->setFocusProxy(nullptr);
+    setTabOrder(this, lineEdit());
+    lineEdit()->setFocusProxy(this);
+    // Typing is heard from the edit part: it bears the list's name.
+    lineEdit()->setAccessibleName(accessibleName());
+    setInsertPolicy(QComboBox::NoInsert);
+    setValidator(new TItemValidator(this));
     connect(lineEdit(), &QLineEdit::editingFinished, this, &TItemComboBox::Settle);
     // The open list would take typed keys for its own timed search.
     view()->installEventFilter(this);
@@ -231,6 +264,7 @@ bool TItemComboBox::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TItemComboBox::Settle() {
+    if (!isEditable()) return;  // nothing typed yet: the text is the chosen item's
     QString text = currentText();
     if (!lineEdit()->hasAcceptableInput()) validator()->fixup(text);
     const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -252,6 +286,7 @@ bool TItemComboBox::Type(const QKeyEvent &event) {
     const bool plain = (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
     if (!plain || typed.size() != 1 || !typed.front().isPrint()) return false;
     QLineEdit *edit = lineEdit();
+    if (edit == nullptr) return false;
     // The character goes before the selection, or after the whole text when nothing is selected.
     const QString wanted =
         (edit->hasSelectedText() ? edit->text().left(edit->selectionStart()) : edit->text()) +

@@ -33,8 +33,10 @@ Widget *Place(QWidget *parent, const char *name, const QRect &geometry) {
     return widget;
 }
 
-// A label at topLeft, as wide as its text needs, so that no font cuts it off.
+// A label at topLeft with its text, not yet sized: measuring text is a large part of building a
+// window, so a calculator window sizes its labels when it is first shown.
 QLabel *AddLabel(QWidget *parent, const char *name, const QString &text, QPoint topLeft);
+// A new text for a label, which becomes as wide as the text needs, so that no font cuts it off.
 void SetLabelText(QLabel *label, const QString &text);
 
 // A push button that never becomes a dialog's default button: these windows have none.
@@ -79,10 +81,13 @@ class TLinkLabel : public QLabel {
 // the selection (after the whole text when nothing is selected) and the first item that begins
 // with the result is chosen, its completed rest selected; a character that no item continues is
 // ignored. When editing ends an unfinished text becomes the item it was completed to.
+// The list holds its items and the chosen one from the start; its edit part, which is costly to
+// build, comes with MakeEditable, which its window calls before it is first shown.
 class TItemComboBox : public QComboBox {
   public:
     TItemComboBox(QWidget *parent, std::span<const std::string_view> items,
                   std::string_view initial);
+    void MakeEditable();
 
     // The chosen item's text, with any unfinished typing settled first.
     std::string ChosenText();

@@ -62,7 +62,6 @@ TLogVolumeForm::TLogVolumeForm(const TLogVolumeFormConfig &config, QWidget *pare
     QPalette blue = ui.Label7->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     ui.Label7->setPalette(blue);
-    ui.Label7->adjustSize();
 
     NameAfter(ui.Label1, ui.ComboBox1);
     NameAfter(ui.Label2, ui.ComboBox2);
@@ -99,6 +98,11 @@ QWidget *TLogVolumeForm::Control(TLogControl control) const {
             return ui_.Button3;
     }
     return nullptr;
+}
+
+void TLogVolumeForm::FinishControls() {
+    ui_.ComboBox1->MakeEditable();
+    ui_.ComboBox2->MakeEditable();
 }
 
 void TLogVolumeForm::FormShow() {

@@ -43,6 +43,7 @@ class TLogVolumeForm : public TCalculatorDialog {
 
   protected:
     void FormShow() override;
+    void FinishControls() override;
 
   private:
     void Edit1Change();

@@ -1,73 +1,72 @@
 #include "Pictures.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QIconEngine>
 #include <QImage>
-#include <QMap>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPolygonF>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <utility>
+
+#include "SwirlFormula.h"
 
 namespace brusvol::ui {
 
+namespace {
+
+#include "SwirlPart.inc"  // kShownPixels, made at build time
+
+}  // namespace
+
 QPixmap SwirlPicture(const QRect &part) {
-    constexpr int kWidth = kSwirlSize.width();
-    constexpr int kHeight = kSwirlSize.height();
-    // The swirl turns about a point a little right of the middle, so that the part the main
-    // window shows (columns 154 to 412, rows 138 to 247) holds its centre.
-    constexpr double kCentreX = 300;
-    constexpr double kCentreY = 200;
+    const QRect shown(swirl::kShownLeft, swirl::kShownTop, swirl::kShownWidth, swirl::kShownHeight);
+    if (part == shown) {
+        static_assert(std::size(kShownPixels) == swirl::kShownWidth * swirl::kShownHeight);
+        const QImage drawn(reinterpret_cast<const uchar *>(kShownPixels), part.width(),
+                           part.height(), part.width() * 4, QImage::Format_RGB32);
+        return QPixmap::fromImage(drawn);
+    }
     QImage image(part.size(), QImage::Format_RGB32);
     for (int y = part.top(); y <= part.bottom(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y - part.top()));
-        for (int x = part.left(); x <= part.right(); ++x) {
-            const double diagonal = (double(x) / kWidth + double(y) / kHeight) / 2;  // 0..1
-            const double dx = x - kCentreX;
-            const double dy = y - kCentreY;
-            const double radius = std::hypot(dx, dy);
-            const double arms = std::sin(3 * std::atan2(dy, dx) + radius / 28);
-            const double light = std::clamp(0.12 + 0.78 * diagonal + 0.16 * arms, 0.0, 1.0);
-            const auto channel = [](double v) { return static_cast<int>(std::lround(v * 255)); };
-            line[x - part.left()] =
-                qRgb(channel(light * light * 0.55), channel(light * 0.8 * light + 0.1 * light),
-                     channel(0.25 + 0.75 * light));
-        }
+        for (int x = part.left(); x <= part.right(); ++x)
+            line[x - part.left()] = swirl::Pixel(x, y);
     }
     return QPixmap::fromImage(std::move(image));
 }
 
 namespace {
 
-// Decodes a size of the icon only when something asks for it: a window system that takes its
-// icons from the desktop entry never does, and start-up saves decoding all of them.
-class TIconFiles : public QIconEngine {
-  public:
-    // Sizes from the folder names ("32x32/apps/brusvol.png"), so nothing is read yet.
-    TIconFiles() {
-        QDirIterator files(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            const QString side = path.section(u'/', -3, -3).section(u'x', 0, 0);
-            files_.insert(side.toInt(), path);
-        }
-    }
+// The icon's pictures, decoded when the program was built, by side in pixels.
+struct TIconPicture {
+    int side;
+    QImage::Format format;
+    const std::uint32_t *pixels;
+};
 
+#include "IconPictures.inc"  // kIconPictures, made at build time
+
+// Turns a picture of the icon into a pixmap only when something asks for its size: a window
+// system that takes its icons from the desktop entry never does.
+class TIconPictures : public QIconEngine {
+  public:
     QPixmap pixmap(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
-        if (files_.isEmpty()) return {};
         // The smallest picture at least as large as asked for, else the largest.
         const int side = std::max(size.width(), size.height());
-        auto file = files_.lowerBound(side);
-        if (file == files_.end()) --file;
+        const auto *found = std::find_if(std::begin(kIconPictures), std::end(kIconPictures),
+                                         [side](const TIconPicture &p) { return p.side >= side; });
+        const TIconPicture &chosen =
+            found != std::end(kIconPictures) ? *found : kIconPictures[std::size(kIconPictures) - 1];
+        const QString key = QStringLiteral("brusvol-icon-%1").arg(chosen.side);
         QPixmap picture;
-        if (!QPixmapCache::find(file.value(), &picture)) {
-            picture.load(file.value());
-            QPixmapCache::insert(file.value(), picture);
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(chosen.pixels),
+                                                chosen.side, chosen.side, chosen.side * 4,
+                                                chosen.format));
+            QPixmapCache::insert(key, picture);
         }
         if (picture.size() == size) return picture;
         return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -84,19 +83,17 @@ class TIconFiles : public QIconEngine {
 
     QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
         QList<QSize> sizes;
-        for (const int side : files_.keys()) sizes.append(QSize(side, side));
+        for (const TIconPicture &picture : kIconPictures)
+            sizes.append(QSize(picture.side, picture.side));
         return sizes;
     }
 
-    QIconEngine *clone() const override { return new TIconFiles(*this); }
-
-  private:
-    QMap<int, QString> files_;  // by side in pixels
+    QIconEngine *clone() const override { return new TIconPictures(*this); }
 };
 
 }  // namespace
 
-QIcon ApplicationIcon() { return QIcon(new TIconFiles); }
+QIcon ApplicationIcon() { return QIcon(new TIconPictures); }
 
 QPixmap ArrowGlyph(TArrow direction) {
     constexpr int kSize = 30;

@@ -5,11 +5,14 @@
 #include <QRect>
 #include <QSize>
 
+#include "SwirlFormula.h"
+
 namespace brusvol::ui {
 
 // The main window's picture: a 568 x 386 swirl in shades of blue, dark at the upper left and
-// bright at the lower right. Given a part of it, draws that part alone, pixel for pixel the same.
-inline constexpr QSize kSwirlSize(568, 386);
+// bright at the lower right. Given a part of it, draws that part alone, pixel for pixel the same;
+// the part that the main window shows was drawn when the program was built.
+inline constexpr QSize kSwirlSize(swirl::kWidth, swirl::kHeight);
 QPixmap SwirlPicture(const QRect &part = QRect(QPoint(0, 0), kSwirlSize));
 
 // The application icon, a red four-bladed pinwheel on black: the pictures that the packages

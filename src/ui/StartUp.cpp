@@ -18,7 +18,6 @@ std::unique_ptr<TForm1> StartUp() {
     QCoreApplication::setApplicationVersion(QStringLiteral(BRUSVOL_VERSION));
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRUSVOL_APP_ID));
-    QApplication::setWindowIcon(ApplicationIcon());
     ReadUserDecimalSeparator();
     auto mainWindow = std::make_unique<TForm1>();
     Form1 = mainWindow.get();
@@ -32,6 +31,10 @@ std::unique_ptr<TForm1> StartUp() {
     Form2 = new TForm2(Form1);
     Form3 = new TForm3(Form1);
     Form4 = new TForm4(Form1);
+    // The icon once the main window's native window exists: creating a window hands X11 every
+    // size of the icon twice over, a change of the application's icon once.
+    Form1->winId();
+    QApplication::setWindowIcon(ApplicationIcon());
     Form1->show();
     return mainWindow;
 }

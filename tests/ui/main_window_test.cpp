@@ -1,6 +1,9 @@
 #include <QAccessible>
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDesktopServices>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -10,6 +13,7 @@
 
 #include <memory>
 
+#include "Controls.h"
 #include "DecimalSeparator.h"
 #include "Pictures.h"
 #include "StartUp.h"
@@ -91,6 +95,81 @@ class TMainWindowTest : public QObject {
         const QImage swirl = brusvol::ui::SwirlPicture().toImage();
         QCOMPARE(swirl.size(), QSize(568, 386));
         QCOMPARE(shown, swirl.copy(154, 138, 259, 110).convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The whole swirl as it has always been drawn, and the shown part, which is drawn when the
+    // program is built, the same pixels.
+    void swirlKeepsItsPixels() {
+        const QImage swirl = brusvol::ui::SwirlPicture().toImage();
+        QCOMPARE(swirl.format(), QImage::Format_RGB32);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (int y = 0; y < swirl.height(); ++y)
+            hash.addData(QByteArrayView(swirl.constScanLine(y), swirl.width() * 4));
+        QCOMPARE(hash.result().toHex(),
+                 "568d53ff35c0043d36240460bef55cdd2fed2c43b1038dbfcdf6c95715cb62a0");
+        const QRect shown(154, 138, 259, 110);
+        QCOMPARE(brusvol::ui::SwirlPicture(shown).toImage(), swirl.copy(shown));
+    }
+
+    // Built into the program decoded, each size the same pixels as the installed picture.
+    void iconHoldsTheInstalledPictures() {
+        const QIcon icon = QApplication::windowIcon();
+        const QList<QSize> sizes = icon.availableSizes();
+        QCOMPARE(sizes.size(), 8);
+        for (const QSize size : sizes) {
+            const QString file =
+                QStringLiteral(BRUSVOL_ICON_DIR "/%1x%1/apps/brusvol.png").arg(size.width());
+            const QImage installed(file);
+            QVERIFY2(!installed.isNull(), qPrintable(file));
+            QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                     installed.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+
+    // The calculator windows finish building when first shown; until then they already hold
+    // every named control with its text.
+    void calculatorWindowsHoldTheirControlsBeforeShown_data() {
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<QString>("childName");
+        QTest::addColumn<QString>("text");
+        const struct {
+            const char *form, *child, *text;
+        } controls[] = {
+            {"Form2", "Label4", "Количество (шт)"},
+            {"Form2", "Edit1", "0"},
+            {"Form2", "Edit4", "1"},
+            {"Form2", "Button2", "Таких досок на куб"},
+            {"Form3", "ComboBox1", "3"},
+            {"Form3", "ComboBox2", "16"},
+            {"Form3", "Label7", "ISO 4480-83"},
+            {"Form4", "Label2", "диаметр бревна (см)"},
+            {"Form4", "Button2", "Отменить последний расчет"},
+        };
+        for (const auto &control : controls) {
+            QTest::addRow("%s.%s", control.form, control.child)
+                << control.form << control.child << QString::fromUtf8(control.text);
+        }
+    }
+    void calculatorWindowsHoldTheirControlsBeforeShown() {
+        QFETCH(QString, formName);
+        QFETCH(QString, childName);
+        QFETCH(QString, text);
+        QWidget *form = formName == u"Form2"   ? static_cast<QWidget *>(Form2)
+                        : formName == u"Form3" ? static_cast<QWidget *>(Form3)
+                                               : static_cast<QWidget *>(Form4);
+        QVERIFY(!form->testAttribute(Qt::WA_WState_ExplicitShowHide));  // never shown
+        const QObject *child = Child<QWidget>(form, qPrintable(childName));
+        const char *property = qobject_cast<const QComboBox *>(child) ? "currentText" : "text";
+        QCOMPARE(child->property(property).toString(), text);
+    }
+
+    // One family, installed: a missing one would send every font load into the system's
+    // fallback search.
+    void formFontIsOneInstalledFamily() {
+        const QFont font = brusvol::ui::FormFont();
+        QCOMPARE(font.families().size(), 1);
+        QVERIFY(QFontDatabase::families().contains(font.families().first()));
+        QCOMPARE(QFontInfo(font).family(), font.families().first());
     }
 
     // By the mouse, the keyboard or a screen reader's press action; a focus of its own lets the
