@@ -54,6 +54,7 @@ class TBoardFormTest : public QObject {
 
   private slots:
     void initTestCase() {
+        failFast_ = std::make_unique<TFailFast>();
         mainWindow_ = brusvol::ui::StartUp();
         brusvol::SetDecimalSeparator(',');
     }
@@ -65,19 +66,21 @@ class TBoardFormTest : public QObject {
         QString caption, focus, line, total;
         QSize size;
         QPoint centre;
-        TNextModal inspect([&](QWidget *modal) {
-            QVERIFY(modal == Form2);
-            caption = modal->windowTitle();
-            size = modal->size();
-            centre = modal->frameGeometry().center();
-            focus = modal->focusWidget()->objectName();
-            QTest::mouseClick(Child<QPushButton>(modal, "Button1"), Qt::LeftButton);
-            line = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
-            total = Child<QLabel>(modal, "Label6")->text();
-            modal->close();
-        });
-        Child<QAction>(Form1, "N2")->trigger();
-        QVERIFY(inspect.Seen());
+        const QWidget *opened = nullptr;
+        const bool closed = CloseNextModal(
+            [] { Child<QAction>(Form1, "N2")->trigger(); },
+            [&](QWidget *modal) {
+                opened = modal;
+                caption = modal->windowTitle();
+                size = modal->size();
+                centre = modal->frameGeometry().center();
+                focus = modal->focusWidget()->objectName();
+                QTest::mouseClick(Child<QPushButton>(modal, "Button1"), Qt::LeftButton);
+                line = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
+                total = Child<QLabel>(modal, "Label6")->text();
+            });
+        QVERIFY(closed);
+        QVERIFY(opened == Form2);
         QCOMPARE(caption, "Объем");
         QCOMPARE(size, QSize(531, 214));
         QVERIFY((centre - Form2->screen()->availableGeometry().center()).manhattanLength() <= 2);
@@ -95,9 +98,8 @@ class TBoardFormTest : public QObject {
         QCOMPARE(window.total->text(), "0,06000");
 
         Form2->move(0, 0);  // the box is centred on the screen, not over the window
-        TBoxSeen box;
-        const TNextModal closer = CloseNextBox(box);
-        QTest::mouseClick(window.perCubicMetre, Qt::LeftButton);
+        const TBoxSeen box =
+            CloseNextBox([&] { QTest::mouseClick(window.perCubicMetre, Qt::LeftButton); });
         QVERIFY(box.seen);
         QCOMPARE(box.text, "ТАКИХ ДОСОК НА 1 КУБИЧЕСКИЙ МЕТР НУЖНО 33,33 ШТУК");
         QCOMPARE(box.title, "Brusvol");
@@ -135,9 +137,9 @@ class TBoardFormTest : public QObject {
         QCOMPARE(window.total->text(), "0,03125");
 
         window.Enter(fields[0], fields[1], fields[2], fields[3]);
-        TBoxSeen box;
-        const TNextModal closer = CloseNextBox(box);
-        QTest::mouseClick(Child<QPushButton>(Form2, qPrintable(button)), Qt::LeftButton);
+        const TBoxSeen box = CloseNextBox([&] {
+            QTest::mouseClick(Child<QPushButton>(Form2, qPrintable(button)), Qt::LeftButton);
+        });
         QVERIFY(box.seen);
         QCOMPARE(box.text, message);
         QCOMPARE(box.title, "Brusvol");
@@ -214,6 +216,7 @@ class TBoardFormTest : public QObject {
     }
 
   private:
+    std::unique_ptr<TFailFast> failFast_;
     std::unique_ptr<TForm1> mainWindow_;
 };
 

@@ -65,6 +65,7 @@ class TLogVolumeFormsTest : public QObject {
 
   private slots:
     void initTestCase() {
+        failFast_ = std::make_unique<TFailFast>();
         mainWindow_ = brusvol::ui::StartUp();
         brusvol::SetDecimalSeparator(',');
     }
@@ -95,16 +96,18 @@ class TLogVolumeFormsTest : public QObject {
 
         QString seenCaption, seenMemo, seenTotal;
         QSize seenSize;
-        TNextModal inspect([&](QWidget *modal) {
-            seenCaption = modal->windowTitle();
-            seenSize = modal->size();
-            seenMemo = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
-            seenTotal = Child<QLabel>(modal, "Label5")->text();
-            QVERIFY(modal == form);
-            modal->close();
-        });
-        Child<QAction>(Form1, qPrintable(action))->trigger();
-        QVERIFY(inspect.Seen());
+        const QWidget *opened = nullptr;
+        const bool closed =
+            CloseNextModal([&] { Child<QAction>(Form1, qPrintable(action))->trigger(); },
+                           [&](QWidget *modal) {
+                               opened = modal;
+                               seenCaption = modal->windowTitle();
+                               seenSize = modal->size();
+                               seenMemo = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
+                               seenTotal = Child<QLabel>(modal, "Label5")->text();
+                           });
+        QVERIFY(closed);
+        QVERIFY(opened == form);
         QCOMPARE(seenCaption, caption);
         QCOMPARE(seenSize, clientSize);
         QCOMPARE(seenMemo, QString());
@@ -230,9 +233,8 @@ class TLogVolumeFormsTest : public QObject {
         const QString total = window.total->text();
 
         TypeOver(window.count, count);
-        TBoxSeen box;
-        const TNextModal closer = CloseNextBox(box);
-        QTest::mouseClick(window.calculate, Qt::LeftButton);
+        const TBoxSeen box =
+            CloseNextBox([&] { QTest::mouseClick(window.calculate, Qt::LeftButton); });
         QVERIFY(box.seen);
         QCOMPARE(box.text, message);
         QCOMPARE(box.title, "Brusvol");
@@ -432,6 +434,7 @@ class TLogVolumeFormsTest : public QObject {
     }
 
   private:
+    std::unique_ptr<TFailFast> failFast_;
     std::unique_ptr<TForm1> mainWindow_;
 };
 

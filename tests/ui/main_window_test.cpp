@@ -37,6 +37,7 @@ class TMainWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
+        failFast_ = std::make_unique<TFailFast>();
         mainWindow_ = brusvol::ui::StartUp();
         brusvol::SetDecimalSeparator(',');
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl");
@@ -125,6 +126,7 @@ class TMainWindowTest : public QObject {
     }
 
   private:
+    std::unique_ptr<TFailFast> failFast_;
     std::unique_ptr<TForm1> mainWindow_;
     QList<QUrl> opened_;
 };
