@@ -163,6 +163,18 @@ class TLogVolumeFormsTest : public QObject {
         QCOMPARE(window.form->focusWidget(), window.memo);
     }
 
+    // A screen reader's Press, or any code, can click the hidden undo button.
+    void hiddenUndoButtonDoesNothing() {
+        const TLogWindow window = Open("Form3");
+        window.Calculate("3", "16", "1");
+        QTest::mouseClick(window.calculate, Qt::LeftButton);
+        QTest::mouseClick(window.undo, Qt::LeftButton);
+        QVERIFY(window.undo->isHidden());
+        window.undo->click();
+        QCOMPARE(window.memo->toPlainText(), "Бревно 3м диаметром 16см 1шт = 0,072куба.");
+        QCOMPARE(window.total->text(), "0,072");
+    }
+
     // The list's own undo must not bring back what the window removed, or the list and the
     // total disagree; what the user typed stays undoable.
     void textUndoKeepsToTheWindowsChanges() {

@@ -8,8 +8,10 @@
 #include <QUrl>
 
 #include <memory>
+#include <stdexcept>
 
 #include "DecimalSeparator.h"
+#include "Messages.h"
 #include "Pictures.h"
 #include "StartUp.h"
 #include "Unit2.h"
@@ -115,6 +117,28 @@ class TMainWindowTest : public QObject {
         QCOMPARE(brusvol::DecimalSeparator(),
                  brusvol::ui::SeparatorOf(QLocale::system().decimalPoint()));
         brusvol::SetDecimalSeparator(',');
+    }
+
+    // Only a calculation failure is the user's error; any other exception is a fault of the
+    // program, logged as critical, and its box says so instead of blaming the input.
+    void guardTellsFaultsFromCalculationFailures() {
+        static QStringList critical;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext & /*context*/, const QString &text) {
+                if (type == QtCriticalMsg) critical << text;
+            });
+        const TBoxSeen fault = CloseNextBox([] {
+            brusvol::ui::Guarded([] { throw std::invalid_argument("unsupported pattern"); });
+        });
+        const TBoxSeen failure = CloseNextBox(
+            [] { brusvol::ui::Guarded([] { throw brusvol::DivisionByZeroError(); }); });
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(critical, QStringList{"Internal error: unsupported pattern"});
+        QCOMPARE(fault.text, "В программе произошла внутренняя ошибка: unsupported pattern.");
+        QCOMPARE(fault.icon, QMessageBox::Critical);
+        QCOMPARE(failure.text, "Floating point division by zero.");
+        QCOMPARE(failure.icon, QMessageBox::Critical);
     }
 
     // Last: it ends the program's event loop.
