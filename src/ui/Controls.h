@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "logic/numeric_text.h"
+
 class QLabel;
 class QKeyEvent;
 class QLineEdit;
@@ -45,7 +47,7 @@ void NameAfter(QLabel *label, QWidget *input);
 
 // Applies an input filter to the edit's text and puts the result back only when it differs:
 // putting it back changes the text again, and that second filtering finds nothing to do.
-void ApplyFilter(QLineEdit *edit, std::string (*filter)(std::string_view));
+void ApplyFilter(QLineEdit *edit, TInputFilter filter);
 
 // Moves a top-level window so that it stands in the middle of its screen, left and top edges
 // not above or left of the screen's.

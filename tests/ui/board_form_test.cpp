@@ -179,6 +179,36 @@ class TBoardFormTest : public QObject {
         QCOMPARE(edit->text(), kept);
     }
 
+    // A rejected character typed in the middle leaves the caret where it was: the next key
+    // goes there too. | marks the caret.
+    void rejectedKeyInTheMiddleKeepsTheCaret_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("point in a size") << "Edit3"
+                                         << ".5"
+                                         << "125|34";
+        QTest::newRow("comma in the count") << "Edit4"
+                                            << ",5"
+                                            << "125|34";
+        QTest::newRow("comma kept in a size") << "Edit1"
+                                              << ",5"
+                                              << "12,5|34";
+    }
+    void rejectedKeyInTheMiddleKeepsTheCaret() {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        Open();
+        auto *edit = Child<QLineEdit>(Form2, qPrintable(field));
+        edit->setText(QStringLiteral("1234"));
+        edit->setCursorPosition(2);
+        Type(edit, keys);
+        QString shown = edit->text();
+        shown.insert(edit->cursorPosition(), u'|');
+        QCOMPARE(shown, after);
+    }
+
     void reopeningResetsTheListButKeepsTheFields() {
         TBoardWindow window = Open();
         window.Enter("2,5", "10", "400", "3");
