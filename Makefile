@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test run clean test-windows-core test-asan check-format fuzz package
+.PHONY: all deps configure build test run clean test-windows-core test-asan check-format tidy fuzz package
 
 all: build
 
@@ -17,10 +17,12 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-# The whole suite, then again under the sanitizers, the format check and 10 s of each fuzzer.
+# The whole suite, then the format and clang-tidy checks, the suite again under the sanitizers
+# and 10 s of each fuzzer.
 test: build
 	ctest --preset $(PRESET) --output-on-failure
 	@$(MAKE) --no-print-directory check-format
+	@$(MAKE) --no-print-directory tidy
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
@@ -32,6 +34,11 @@ test-asan: deps
 
 check-format: deps
 	@scripts/check-format.sh
+
+# clang-tidy (.clang-tidy) over the program's sources, with the build's compile commands; any
+# finding fails.
+tidy: build
+	@find src -name '*.cpp' | sort | xargs -P2 -n4 clang-tidy-14 -p $(BUILD_DIR) --quiet
 
 # Each fuzzer for FUZZ_SECONDS, two at a time (build/fuzz); prints the executions each reached.
 fuzz: deps

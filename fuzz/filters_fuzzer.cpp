@@ -25,7 +25,8 @@ void CheckFilter(const char *name, Filter filter, Qualifies qualifies, std::stri
     FUZZ_CHECK(kept == expected, std::string(name) + " of " + Shown(text) + " gave " + Shown(kept));
     FUZZ_CHECK(filter(kept) == kept, std::string(name) + " is not idempotent on " + Shown(kept));
 
-    const std::size_t picked = text.empty() ? 0 : static_cast<unsigned char>(text[0]) % (text.size() + 1);
+    const std::size_t picked =
+        text.empty() ? 0 : static_cast<unsigned char>(text[0]) % (text.size() + 1);
     for (const std::size_t cursor : {std::size_t{0}, text.size() / 2, text.size(), picked}) {
         std::size_t before = 0;
         for (std::size_t i = 0; i < cursor; ++i) before += qualifies(text[i]) ? 1 : 0;

@@ -12,11 +12,12 @@ packages=(
     qt6-base-dev
     fonts-dejavu-core
     fonts-liberation
-    # make test also runs clang-format, the libFuzzer targets (clang with its sanitizer and
-    # fuzzer runtimes) and symbolizes sanitizer reports.
+    # make test also runs clang-format, clang-tidy, the libFuzzer targets (clang with its
+    # sanitizer and fuzzer runtimes) and symbolizes sanitizer reports.
     clang-14
     libclang-rt-14-dev
     clang-format-14
+    clang-tidy-14
     llvm-14
     # The desktop entry, metainfo, Windows version record and Debian package tests.
     desktop-file-utils

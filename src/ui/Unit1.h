@@ -34,7 +34,7 @@ class TForm1 : public QMainWindow {
         QAction *ISO4480831, *N2708751, *N2, *N3;
         QLabel *Image1, *Label1;
     };
-    Controls ui_;
+    Controls ui_{};
     bool shownBefore_ = false;
 };
 
