@@ -38,7 +38,7 @@ check-format: deps
 # clang-tidy (.clang-tidy) over the program's sources, with the build's compile commands; any
 # finding fails.
 tidy: build
-	@find src -name '*.cpp' | sort | xargs -P2 -n4 clang-tidy-14 -p $(BUILD_DIR) --quiet
+	@scripts/tidy.sh $(BUILD_DIR)
 
 # Each fuzzer for FUZZ_SECONDS, two at a time (build/fuzz); prints the executions each reached.
 fuzz: deps
