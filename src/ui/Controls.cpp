@@ -1,12 +1,17 @@
 #include "Controls.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QValidator>
@@ -48,6 +53,13 @@ QPushButton *AddButton(QWidget *parent, const char *name, const QString &text,
 void NameAfter(QLabel *label, QWidget *input) {
     label->setBuddy(input);
     input->setAccessibleName(label->text());
+    if (auto *combo = qobject_cast<QComboBox *>(input); combo != nullptr && combo->isEditable())
+        combo->lineEdit()->setAccessibleName(label->text());
+}
+
+void ShowTotal(QLabel *total, const QString &text, const QLabel *before, const QLabel *after) {
+    SetLabelText(total, text);
+    total->setAccessibleName(before->text() + u' ' + text + u' ' + after->text());
 }
 
 void ApplyFilter(QLineEdit *edit, TInputFilter filter) {
@@ -69,6 +81,76 @@ void CentreOnScreen(QWidget *window) {
     topLeft.setX(std::max(topLeft.x(), available.left()));
     topLeft.setY(std::max(topLeft.y(), available.top()));
     window->move(topLeft);
+}
+
+namespace {
+
+// What a screen reader finds of a TLinkLabel: a link named by its text that can be pressed.
+class TLinkAccessible : public QAccessibleWidget {
+  public:
+    explicit TLinkAccessible(TLinkLabel *link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !own.isEmpty()) return own;
+        return static_cast<const TLinkLabel *>(widget())->text();
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override {
+        if (actionName == pressAction())
+            emit static_cast<TLinkLabel *>(widget())->Activated();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+};
+
+QAccessibleInterface *LinkAccessible(const QString & /*className*/, QObject *object) {
+    auto *link = qobject_cast<TLinkLabel *>(object);
+    return link != nullptr ? new TLinkAccessible(link) : nullptr;
+}
+
+}  // namespace
+
+TLinkLabel::TLinkLabel(QWidget *parent) : QLabel(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&LinkAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent *event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Activated();
+}
+
+void TLinkLabel::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        emit Activated();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TLinkLabel::paintEvent(QPaintEvent *event) {
+    QLabel::paintEvent(event);
+    // The focus frame shows where the keyboard is once it is used to move around; the link's
+    // look stays as it is otherwise, also with the focus it has from the start.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }
 
 namespace {
@@ -113,6 +195,9 @@ TItemComboBox::TItemComboBox(QWidget *parent, std::span<const std::string_view> 
     // Editable, so that the completed rest can be shown selected; the default completer of an
     // editable combo box completes inline.
     setEditable(true);
+    // Typing is heard from the edit part: it bears the list's name (NameAfter names both when
+    // the list is already editable).
+    lineEdit()->setAccessibleName(accessibleName());
     setInsertPolicy(QComboBox::NoInsert);
     setValidator(new TItemValidator(this));
     setCurrentIndex(
@@ -202,21 +287,37 @@ void TResultMemo::WithoutUndo(Change change) {
 }
 
 void TResultMemo::AppendLine(const QString &line) {
-    WithoutUndo([&] { appendPlainText(line); });
+    WithoutUndo([&] {
+        appendPlainText(line);
+        appendedLine_ = line;
+        appendedStart_ = QTextCursor(document()->lastBlock());
+        appendedEnd_ = QTextCursor(document());
+        appendedEnd_.movePosition(QTextCursor::End);
+        appendedEnd_.setKeepPositionOnInsert(true);
+    });
     QTextCursor end = textCursor();
     end.movePosition(QTextCursor::End);
     setTextCursor(end);
     ensureCursorVisible();
 }
 
-void TResultMemo::RemoveLastLine() {
+void TResultMemo::RemoveAppendedLine() {
+    const QTextBlock block = appendedStart_.block();
+    const bool intact = !appendedStart_.isNull() && appendedStart_.atBlockStart() &&
+                        appendedEnd_.block() == block && appendedEnd_.atBlockEnd() &&
+                        block.text() == appendedLine_;
+    appendedStart_ = appendedEnd_ = QTextCursor();
+    if (!intact) return;
     WithoutUndo([&] {
-        QTextCursor cursor(document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-        // With the line goes the line break before it, unless it is the only line.
-        if (cursor.block().previous().isValid())
-            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        // With the line goes a line break: the one before it, or after it when it is the first.
+        if (block.previous().isValid()) {
+            cursor.setPosition(block.position() - 1);
+            cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        } else if (block.next().isValid()) {
+            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        }
         cursor.removeSelectedText();
     });
 }

@@ -3,10 +3,12 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QFont>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTextCursor>
 
 #include <span>
 #include <string>
@@ -14,7 +16,6 @@
 
 #include "logic/numeric_text.h"
 
-class QLabel;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -42,8 +43,14 @@ void SetLabelText(QLabel *label, const QString &text);
 QPushButton *AddButton(QWidget *parent, const char *name, const QString &text,
                        const QRect &geometry);
 
-// Gives an input the name of the label that stands for it, for screen readers.
+// Gives an input the name of the label that stands for it, for screen readers; a list's edit
+// part too, as the text changes while typing come from it.
 void NameAfter(QLabel *label, QWidget *input);
+
+// Shows a calculator window's total. Its accessible name is the whole phrase that it makes with
+// the labels before and after it ("Общий объем 0,520 кубометров"); setting the name tells a
+// screen reader of each new total.
+void ShowTotal(QLabel *total, const QString &text, const QLabel *before, const QLabel *after);
 
 // Applies an input filter to the edit's text and puts the result back only when it differs:
 // putting it back changes the text again, and that second filtering finds nothing to do.
@@ -52,6 +59,23 @@ void ApplyFilter(QLineEdit *edit, TInputFilter filter);
 // Moves a top-level window so that it stands in the middle of its screen, left and top edges
 // not above or left of the screen's.
 void CentreOnScreen(QWidget *window);
+
+// A label that acts as a link: it takes the keyboard focus, Enter and Space open it as a left
+// click does, and a screen reader finds a link with a press action.
+class TLinkLabel : public QLabel {
+    Q_OBJECT
+
+  public:
+    explicit TLinkLabel(QWidget *parent);
+
+  signals:
+    void Activated();
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};
 
 // A drop-down list whose text is always one of its items. A typed character is added before
 // the selection (after the whole text when nothing is selected) and the first item that begins
@@ -89,9 +113,11 @@ class TResultMemo : public QPlainTextEdit {
 
     // The window's own changes to the list. They stay out of the text's undo history, whose
     // Undo would otherwise bring back a removed line and part the list from the total.
-    // AppendLine scrolls the new line into view.
+    // AppendLine scrolls the new line into view. RemoveAppendedLine removes the line that the
+    // last AppendLine wrote wherever it now stands; nothing when the user deleted or changed it,
+    // so that what the user typed stays.
     void AppendLine(const QString &line);
-    void RemoveLastLine();
+    void RemoveAppendedLine();
     void Clear();
     // One line up (SliderSingleStepSub) or down (SliderSingleStepAdd); nothing at the ends.
     void ScrollOneLine(QAbstractSlider::SliderAction action);
@@ -99,6 +125,11 @@ class TResultMemo : public QPlainTextEdit {
   private:
     template <class Change>
     void WithoutUndo(Change change);
+
+    // The last appended line: its text, and where it begins and ends. The cursors move with the
+    // user's edits; typing at either edge stays outside the line.
+    QString appendedLine_;
+    QTextCursor appendedStart_, appendedEnd_;
 };
 
 }  // namespace brusvol::ui

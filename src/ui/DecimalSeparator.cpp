@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QObject>
 
@@ -63,8 +64,37 @@ class TSeparatorWatch : public QObject, public QAbstractNativeEventFilter {
     }
 };
 
+// Under X11 the keypad's key types "." whatever the keyboard layout; a field filter that keeps
+// only the comma would drop it, so that 2,5 keyed on the keypad became 25.
+class TKeypadSeparator : public QObject {
+  public:
+    explicit TKeypadSeparator(QObject *owner) : QObject(owner) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const QString separator(QChar::fromLatin1(DecimalSeparator()));
+        const bool decimalKey = key->text() == u"." || key->text() == u",";
+        if (!key->modifiers().testFlag(Qt::KeypadModifier) || !decimalKey ||
+            key->text() == separator)
+            return false;
+        // The rewritten event passes this filter unchanged and goes its usual way; the
+        // original stops here.
+        QKeyEvent typed(key->type(), Qt::Key(separator.front().unicode()), key->modifiers(),
+                        key->nativeScanCode(), key->nativeVirtualKey(), key->nativeModifiers(),
+                        separator, key->isAutoRepeat(), key->count(), key->device());
+        QCoreApplication::sendEvent(watched, &typed);
+        event->accept();
+        return true;
+    }
+};
+
 }  // namespace
 
 void WatchDecimalSeparator(QObject *owner) { new TSeparatorWatch(owner); }
+
+void KeypadTypesSeparator(QObject *owner) { new TKeypadSeparator(owner); }
 
 }  // namespace brusvol::ui

@@ -17,4 +17,8 @@ void ReadUserDecimalSeparator();
 // for as long as owner lives.
 void WatchDecimalSeparator(QObject *owner);
 
+// Makes the numeric keypad's decimal key type the decimal separator in every field, as it does
+// on Windows, for as long as owner lives. The main keyboard's "." and "," stay as they are.
+void KeypadTypesSeparator(QObject *owner);
+
 }  // namespace brusvol::ui

@@ -14,8 +14,10 @@ namespace brusvol::ui {
 namespace {
 
 QToolButton *AddArrowButton(QWidget *parent, const char *name, const QRect &geometry,
-                            TArrow direction) {
+                            TArrow direction, const QString &accessibleName) {
     auto *button = Place<QToolButton>(parent, name, geometry);
+    // A picture alone tells a screen reader nothing.
+    button->setAccessibleName(accessibleName);
     button->setIcon(QIcon(ArrowGlyph(direction)));
     button->setIconSize(QSize(30, 30));
     // Like the blank button between them, the arrows stand in for the list's scroll bar.
@@ -45,12 +47,15 @@ TLogVolumeForm::TLogVolumeForm(const TLogVolumeFormConfig &config, QWidget *pare
         AddButton(this, "Button2", QStringLiteral("Отменить последний расчет"), {168, 72, 153, 25});
     ui.Button2->hide();
     ui.Memo1 = Place<TResultMemo>(this, "Memo1", {8, 112, 289, 241});
-    ui.SpeedButton1 = AddArrowButton(this, "SpeedButton1", {296, 112, 17, 65}, TArrow::Up);
+    ui.SpeedButton1 = AddArrowButton(this, "SpeedButton1", {296, 112, 17, 65}, TArrow::Up,
+                                     QStringLiteral("Прокрутить список вверх"));
     ui.Button3 = AddButton(this, "Button3", QString(), {296, 176, 17, 113});
-    ui.SpeedButton2 = AddArrowButton(this, "SpeedButton2", {296, 288, 17, 65}, TArrow::Down);
+    ui.SpeedButton2 = AddArrowButton(this, "SpeedButton2", {296, 288, 17, 65}, TArrow::Down,
+                                     QStringLiteral("Прокрутить список вниз"));
     ui.Label4 = AddLabel(this, "Label4", QStringLiteral("Общий объем"), {328, 120});
-    ui.Label5 = AddLabel(this, "Label5", QString::fromStdString(tally_.Reset()), {336, 144});
+    ui.Label5 = AddLabel(this, "Label5", QString(), {336, 144});
     ui.Label6 = AddLabel(this, "Label6", QStringLiteral("кубометров"), {328, 168});
+    ShowTotal(tally_.Reset());
     ui.Label7 =
         AddLabel(this, "Label7", QString::fromUtf8(config.label7Text), config.label7Position);
     ui.Label7->setFont(FormFont(13));
@@ -101,8 +106,12 @@ void TLogVolumeForm::FormShow() {
         ui_.Memo1->Clear();
         const std::string total = tally_.Reset();
         ui_.Button2->hide();
-        SetLabelText(ui_.Label5, QString::fromStdString(total));
+        ShowTotal(total);
     });
+}
+
+void TLogVolumeForm::ShowTotal(const std::string &total) {
+    brusvol::ui::ShowTotal(ui_.Label5, QString::fromStdString(total), ui_.Label4, ui_.Label6);
 }
 
 void TLogVolumeForm::Edit1Change() {
@@ -115,7 +124,7 @@ void TLogVolumeForm::Button1Click() {
             tally_.Calculate(ui_.ComboBox1->ChosenText(), ui_.ComboBox2->ChosenText(),
                              ui_.Edit1->text().toStdString());
         ui_.Memo1->AppendLine(QString::fromStdString(result.line));
-        SetLabelText(ui_.Label5, QString::fromStdString(result.totalText));
+        ShowTotal(result.totalText);
         ui_.Button2->show();
     });
 }
@@ -126,9 +135,9 @@ void TLogVolumeForm::Button2Click() {
         if (!tally_.UndoAvailable()) return;
         const std::string total = tally_.Undo();
         ui_.Button2->hide();
-        SetLabelText(ui_.Label5, QString::fromStdString(total));
+        ShowTotal(total);
         ui_.Memo1->setFocus();
-        ui_.Memo1->RemoveLastLine();
+        ui_.Memo1->RemoveAppendedLine();
     });
 }
 

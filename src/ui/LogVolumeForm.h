@@ -4,6 +4,7 @@
 #include <QSize>
 
 #include <array>
+#include <string>
 
 #include "CalculatorDialog.h"
 #include "logic/log_tally.h"
@@ -51,6 +52,7 @@ class TLogVolumeForm : public TCalculatorDialog {
     void SpeedButton2Click();
 
     QWidget *Control(TLogControl control) const;
+    void ShowTotal(const std::string &total);
 
     struct Controls {
         QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;

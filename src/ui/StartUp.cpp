@@ -1,17 +1,20 @@
 #include "StartUp.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include "DecimalSeparator.h"
 #include "Pictures.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "version.h"
 
 namespace brusvol::ui {
 
 std::unique_ptr<TForm1> StartUp() {
-    QCoreApplication::setApplicationName(QStringLiteral("Brusvol"));
+    // Also the windows' X11 class, which the desktop entry names.
+    QCoreApplication::setApplicationName(QStringLiteral(BRUSVOL_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRUSVOL_VERSION));
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRUSVOL_APP_ID));
@@ -19,7 +22,13 @@ std::unique_ptr<TForm1> StartUp() {
     ReadUserDecimalSeparator();
     auto mainWindow = std::make_unique<TForm1>();
     Form1 = mainWindow.get();
+    // The whole interface is Russian, so Qt's own texts (the fields' context menus) are too,
+    // whatever the user's locale.
+    auto *qtTexts = new QTranslator(Form1);
+    if (qtTexts->load(QStringLiteral(":/translations/qtbase_ru.qm")))
+        QCoreApplication::installTranslator(qtTexts);
     WatchDecimalSeparator(Form1);
+    KeypadTypesSeparator(Form1);
     Form2 = new TForm2(Form1);
     Form3 = new TForm3(Form1);
     Form4 = new TForm4(Form1);

@@ -1,12 +1,13 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 
@@ -84,21 +85,18 @@ TForm1::TForm1(QWidget *parent)
     // Drawing the whole swirl, most of which never shows, took a fifth of the start-up time.
     picture->setPixmap(SwirlPicture(picture->ShownPart(kSwirlSize)));
     ui.Image1 = picture;
-    ui.Label1 =
-        AddLabel(client, "Label1",
-                 QStringLiteral("Разработано:   ") + QStringLiteral(BRUSVOL_WEB_DOMAIN), {8, 88});
+    ui.Label1 = Place<TLinkLabel>(client, "Label1", {8, 88, 1, 1});
     ui.Label1->setFont(FormFont(15));
+    SetLabelText(ui.Label1, QStringLiteral("Разработано:   ") + QStringLiteral(BRUSVOL_WEB_DOMAIN));
     QPalette yellow = ui.Label1->palette();
     yellow.setColor(QPalette::WindowText, Qt::yellow);
     ui.Label1->setPalette(yellow);
-    ui.Label1->adjustSize();
-    ui.Label1->setCursor(Qt::PointingHandCursor);
-    ui.Label1->installEventFilter(this);
 
     connect(ui.ISO4480831, &QAction::triggered, this, &TForm1::ISO4480831Click);
     connect(ui.N2708751, &QAction::triggered, this, &TForm1::N2708751Click);
     connect(ui.N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(ui.N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(ui.Label1, &TLinkLabel::Activated, this, &TForm1::Label1Click);
 }
 
 TForm1::~TForm1() {
@@ -109,16 +107,6 @@ TForm1::~TForm1() {
     Form4 = nullptr;
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ui_.Label1 && event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            ui_.Label1->rect().contains(mouse->position().toPoint()))
-            Label1Click();
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void TForm1::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     if (!shownBefore_) CentreOnScreen(this);
@@ -126,15 +114,30 @@ void TForm1::showEvent(QShowEvent *event) {
 }
 
 void TForm1::ISO4480831Click() {
-    Guarded([] { Form3->exec(); });
+    Guarded([&] { OpenModally(Form3); });
 }
 
 void TForm1::N2708751Click() {
-    Guarded([] { Form4->exec(); });
+    Guarded([&] { OpenModally(Form4); });
 }
 
 void TForm1::N2Click() {
-    Guarded([] { Form2->exec(); });
+    Guarded([&] { OpenModally(Form2); });
+}
+
+void TForm1::OpenModally(QDialog *window) {
+    // A menu item answers whoever pressed it, a screen reader too, only when its handler
+    // returns, and exec() returns when the window closes: the event loop opens the window.
+    QMetaObject::invokeMethod(
+        this,
+        [this, window] {
+            if (QApplication::activeModalWidget() != nullptr) return;  // one is open already
+            Guarded([&] { window->exec(); });
+            // Back in the main window, its one control takes the keyboard focus, so that a
+            // screen reader has more to tell than the window's title.
+            ui_.Label1->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::N3Click() {

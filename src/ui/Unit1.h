@@ -3,9 +3,14 @@
 #include <QMainWindow>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
+
+namespace brusvol::ui {
+class TLinkLabel;
+}
 
 // The main window: the picture, the menu that opens the calculator windows, and the link to
 // the maker's web page.
@@ -18,7 +23,6 @@ class TForm1 : public QMainWindow {
     ~TForm1() override;
 
   protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
   private:
@@ -27,12 +31,14 @@ class TForm1 : public QMainWindow {
     void N2Click();
     void N3Click();
     void Label1Click();
+    void OpenModally(QDialog *window);
 
     struct Controls {
         QMenuBar *MainMenu1;
         QMenu *N1;
         QAction *ISO4480831, *N2708751, *N2, *N3;
-        QLabel *Image1, *Label1;
+        QLabel *Image1;
+        brusvol::ui::TLinkLabel *Label1;
     };
     Controls ui_{};
     bool shownBefore_ = false;
@@ -40,5 +46,5 @@ class TForm1 : public QMainWindow {
 
 extern TForm1 *Form1;
 
-// The maker's web page, opened by a click on the main window's link.
+// The maker's web page, opened by the main window's link.
 extern const char *const WebAddress;

@@ -29,8 +29,9 @@ TForm2::TForm2(QWidget *parent)
     ui.Button1 = AddButton(this, "Button1", QStringLiteral("Рассчитать"), {432, 20, 75, 25});
     ui.Memo1 = Place<TResultMemo>(this, "Memo1", {0, 56, 369, 153});
     ui.Label5 = AddLabel(this, "Label5", QStringLiteral("Общий объем составляет"), {387, 56});
-    ui.Label6 = AddLabel(this, "Label6", QString::fromStdString(tally_.Reset()), {432, 80});
+    ui.Label6 = AddLabel(this, "Label6", QString(), {432, 80});
     ui.Label7 = AddLabel(this, "Label7", QStringLiteral("кубических метров"), {400, 104});
+    ShowTotal(tally_.Reset());
     ui.Button2 =
         AddButton(this, "Button2", QStringLiteral("Таких досок на куб"), {384, 160, 137, 25});
 
@@ -52,8 +53,12 @@ TForm2::TForm2(QWidget *parent)
 void TForm2::FormShow() {
     Guarded([&] {
         ui_.Memo1->Clear();
-        SetLabelText(ui_.Label6, QString::fromStdString(tally_.Reset()));
+        ShowTotal(tally_.Reset());
     });
+}
+
+void TForm2::ShowTotal(const std::string &total) {
+    brusvol::ui::ShowTotal(ui_.Label6, QString::fromStdString(total), ui_.Label5, ui_.Label7);
 }
 
 void TForm2::Edit1Change() {
@@ -78,7 +83,7 @@ void TForm2::Button1Click() {
             tally_.Calculate(ui_.Edit1->text().toStdString(), ui_.Edit2->text().toStdString(),
                              ui_.Edit3->text().toStdString(), ui_.Edit4->text().toStdString());
         ui_.Memo1->AppendLine(QString::fromStdString(result.line));
-        SetLabelText(ui_.Label6, QString::fromStdString(result.totalText));
+        ShowTotal(result.totalText);
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "CalculatorDialog.h"
 #include "logic/board_tally.h"
 
@@ -29,6 +31,7 @@ class TForm2 : public brusvol::ui::TCalculatorDialog {
     void Edit4Change();
     void Button1Click();
     void Button2Click();
+    void ShowTotal(const std::string &total);
 
     struct Controls {
         QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;

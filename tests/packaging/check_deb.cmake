@@ -39,3 +39,7 @@ if(WITH_PROGRAM AND NOT (fields MATCHES "Depends: [^\n]*libc6[ ,\n]" AND
                          fields MATCHES "Depends: [^\n]*libqt6widgets6[ ,\n]"))
     message(FATAL_ERROR "The package does not depend on the C and Qt libraries:\n${fields}")
 endif()
+# The font that the windows' layout is made for.
+if(NOT fields MATCHES "Depends: [^\n]*fonts-liberation[ ,\n]")
+    message(FATAL_ERROR "The package does not depend on fonts-liberation:\n${fields}")
+endif()

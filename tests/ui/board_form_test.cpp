@@ -67,19 +67,17 @@ class TBoardFormTest : public QObject {
         QSize size;
         QPoint centre;
         const QWidget *opened = nullptr;
-        const bool closed = CloseNextModal(
-            [] { Child<QAction>(Form1, "N2")->trigger(); },
-            [&](QWidget *modal) {
-                opened = modal;
-                caption = modal->windowTitle();
-                size = modal->size();
-                centre = modal->frameGeometry().center();
-                focus = modal->focusWidget()->objectName();
-                QTest::mouseClick(Child<QPushButton>(modal, "Button1"), Qt::LeftButton);
-                line = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
-                total = Child<QLabel>(modal, "Label6")->text();
-            });
-        QVERIFY(closed);
+        const bool picked = PickFromMenu(Child<QAction>(Form1, "N2"), [&](QWidget *modal) {
+            opened = modal;
+            caption = modal->windowTitle();
+            size = modal->size();
+            centre = modal->frameGeometry().center();
+            focus = modal->focusWidget()->objectName();
+            QTest::mouseClick(Child<QPushButton>(modal, "Button1"), Qt::LeftButton);
+            line = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
+            total = Child<QLabel>(modal, "Label6")->text();
+        });
+        QVERIFY(picked);
         QVERIFY(opened == Form2);
         QCOMPARE(caption, "Объем");
         QCOMPARE(size, QSize(531, 214));
@@ -87,6 +85,8 @@ class TBoardFormTest : public QObject {
         QCOMPARE(focus, "Edit1");
         QCOMPARE(line, "Доска шириной 0см высотой 0см длиной0см 1шт = 0,0000куб.");
         QCOMPARE(total, "0,00000");
+        // Back in the main window the keyboard focus is on a control, not only on the window.
+        QCOMPARE(Form1->focusWidget(), Child<QWidget>(Form1, "Label1"));
     }
 
     void calculatesAndTellsTheBoardsPerCubicMetre() {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -97,16 +98,15 @@ class TLogVolumeFormsTest : public QObject {
         QString seenCaption, seenMemo, seenTotal;
         QSize seenSize;
         const QWidget *opened = nullptr;
-        const bool closed =
-            CloseNextModal([&] { Child<QAction>(Form1, qPrintable(action))->trigger(); },
-                           [&](QWidget *modal) {
-                               opened = modal;
-                               seenCaption = modal->windowTitle();
-                               seenSize = modal->size();
-                               seenMemo = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
-                               seenTotal = Child<QLabel>(modal, "Label5")->text();
-                           });
-        QVERIFY(closed);
+        const bool picked =
+            PickFromMenu(Child<QAction>(Form1, qPrintable(action)), [&](QWidget *modal) {
+                opened = modal;
+                seenCaption = modal->windowTitle();
+                seenSize = modal->size();
+                seenMemo = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
+                seenTotal = Child<QLabel>(modal, "Label5")->text();
+            });
+        QVERIFY(picked);
         QVERIFY(opened == form);
         QCOMPARE(seenCaption, caption);
         QCOMPARE(seenSize, clientSize);
@@ -173,6 +173,46 @@ class TLogVolumeFormsTest : public QObject {
         window.undo->click();
         QCOMPARE(window.memo->toPlainText(), "Бревно 3м диаметром 16см 1шт = 0,072куба.");
         QCOMPARE(window.total->text(), "0,072");
+    }
+
+    // Undo takes back the calculation's own line, wherever the user's typing moved it; the
+    // user's lines stay.
+    void undoRemovesTheCalculationsLine_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QString line = "Бревно 3м диаметром 16см 1шт = 0,072куба.";
+        QTest::newRow("user's line after it") << "after" << line + "\nmine"
+                                              << "mine";
+        QTest::newRow("user's line before it") << "before"
+                                               << "mine\n" + line << "mine";
+        QTest::newRow("typed over by the user") << "over"
+                                                << "mine"
+                                                << "mine";
+    }
+    void undoRemovesTheCalculationsLine() {
+        QFETCH(QString, edit);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const TLogWindow window = Open("Form3");
+        window.Calculate("3", "16", "1");
+        window.memo->setFocus();
+        if (edit == u"after") {
+            window.memo->moveCursor(QTextCursor::End);
+            QTest::keyClick(window.memo, Qt::Key_Return);
+            Type(window.memo, "mine");
+        } else if (edit == u"before") {
+            window.memo->moveCursor(QTextCursor::Start);
+            Type(window.memo, "mine");
+            QTest::keyClick(window.memo, Qt::Key_Return);
+        } else {
+            window.memo->selectAll();
+            Type(window.memo, "mine");
+        }
+        QCOMPARE(window.memo->toPlainText(), before);
+        QTest::mouseClick(window.undo, Qt::LeftButton);
+        QCOMPARE(window.memo->toPlainText(), after);
+        QCOMPARE(window.total->text(), "0,000");
     }
 
     // The list's own undo must not bring back what the window removed, or the list and the

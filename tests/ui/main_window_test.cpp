@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
@@ -19,8 +20,17 @@
 #include "Unit4.h"
 #include "logic/numeric_text.h"
 #include "ui_test_support.h"
+#include "version.h"
 
 namespace {
+
+void PressAction(QObject *object) {
+    QAccessibleActionInterface *actions =
+        QAccessible::queryAccessibleInterface(object)->actionInterface();
+    QVERIFY(actions != nullptr);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+}
 
 QStringList Captions(const QWidget *menu) {
     QStringList captions;
@@ -50,7 +60,7 @@ class TMainWindowTest : public QObject {
 
     void startUpShowsTheMainWindowOnly() {
         QCOMPARE(QCoreApplication::applicationName(), "Brusvol");
-        QCOMPARE(QCoreApplication::applicationVersion(), "1.2.0.0");
+        QCOMPARE(QCoreApplication::applicationVersion(), BRUSVOL_VERSION);
         QCOMPARE(Form1, mainWindow_.get());
         QVERIFY(Form1->isVisible());
         for (const QWidget *form : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form3),
@@ -86,13 +96,53 @@ class TMainWindowTest : public QObject {
         QCOMPARE(shown, swirl.copy(154, 138, 259, 110).convertToFormat(QImage::Format_RGB32));
     }
 
+    // By the mouse, the keyboard or a screen reader's press action; a focus of its own lets the
+    // keyboard and the screen reader reach it.
+    void linkOpensTheMakersPage_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("left click") << "left click" << true;
+        QTest::newRow("right click") << "right click" << false;
+        QTest::newRow("Return") << "Return" << true;
+        QTest::newRow("keypad Enter") << "keypad Enter" << true;
+        QTest::newRow("Space") << "Space" << true;
+        QTest::newRow("Ctrl+Return") << "Ctrl+Return" << false;
+        QTest::newRow("press action") << "press action" << true;
+    }
     void linkOpensTheMakersPage() {
+        QFETCH(QString, how);
+        QFETCH(bool, opens);
         auto *link = Child<QLabel>(Form1, "Label1");
         QCOMPARE(link->text(), "Разработано:   " + QUrl(QString::fromLatin1(WebAddress)).host());
         QCOMPARE(link->pos(), QPoint(8, 88));
         QVERIFY(Form1->centralWidget()->rect().contains(link->geometry()));
-        QTest::mouseClick(link, Qt::LeftButton);
-        QCOMPARE(opened_, QList<QUrl>{QUrl(QString::fromLatin1(WebAddress))});
+        QTRY_COMPARE(QApplication::focusWidget(), link);
+
+        opened_.clear();
+        if (how == u"left click")
+            QTest::mouseClick(link, Qt::LeftButton);
+        else if (how == u"right click")
+            QTest::mouseClick(link, Qt::RightButton);
+        else if (how == u"Return")
+            QTest::keyClick(link, Qt::Key_Return);
+        else if (how == u"keypad Enter")
+            QTest::keyClick(link, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (how == u"Space")
+            QTest::keyClick(link, Qt::Key_Space);
+        else if (how == u"Ctrl+Return")
+            QTest::keyClick(link, Qt::Key_Return, Qt::ControlModifier);
+        else
+            PressAction(link);
+        QCOMPARE(opened_,
+                 opens ? QList<QUrl>{QUrl(QString::fromLatin1(WebAddress))} : QList<QUrl>{});
+    }
+
+    void linkIsALinkToScreenReaders() {
+        QAccessibleInterface *link =
+            QAccessible::queryAccessibleInterface(Child<QLabel>(Form1, "Label1"));
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name), Child<QLabel>(Form1, "Label1")->text());
+        QVERIFY(link->state().focusable);
     }
 
     void separatorComesFromTheRegionalSetting_data() {

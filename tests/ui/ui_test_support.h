@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -41,6 +42,8 @@ class TModalCloser {
         CloseFound();
         --Active();
     }
+
+    bool Seen() const { return seen_; }
 
     // Waits until a modal window has been found and closed; false when none opened in time.
     bool WaitClosed(int timeoutMs) {
@@ -99,6 +102,16 @@ inline bool CloseNextModal(const std::function<void()> &act,
     TModalCloser closer(record);
     act();
     return closer.WaitClosed(kModalTimeoutMs);
+}
+
+// Picks a menu item that opens a window, as a user or a screen reader does: the item returns at
+// once and the window opens modally from the event loop. True when the window opened after the
+// item returned and was closed once record had seen it.
+inline bool PickFromMenu(QAction *item, const std::function<void(QWidget *)> &record) {
+    TModalCloser closer(record);
+    item->trigger();
+    const bool openedInside = closer.Seen();  // the item waited for the window
+    return closer.WaitClosed(kModalTimeoutMs) && !openedInside;
 }
 
 // What a message box showed before the test closed it with its OK button.

@@ -1,0 +1,275 @@
+#include <QAccessible>
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "StartUp.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "logic/numeric_text.h"
+#include "ui_test_support.h"
+
+namespace {
+
+QWidget *Form(const QString &name) {
+    if (name == u"Form1") return Form1;
+    if (name == u"Form2") return Form2;
+    if (name == u"Form3") return Form3;
+    return Form4;
+}
+
+QWidget *Shown(const QString &name) {
+    QWidget *form = Form(name);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form)) qFatal("%s was not shown", qPrintable(name));
+    return form;
+}
+
+void AddFormRows() {
+    QTest::addColumn<QString>("formName");
+    for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) QTest::newRow(name) << name;
+}
+
+// Every interface under one, as a screen reader walks the tree.
+void Walk(QAccessibleInterface *iface, std::vector<QAccessibleInterface *> &found) {
+    found.push_back(iface);
+    for (int i = 0; i < iface->childCount(); ++i) Walk(iface->child(i), found);
+}
+
+// The label that stands for an input: its buddy is the input or the list the input edits.
+const QLabel *LabelOf(const QWidget *form, const QWidget *input) {
+    for (const QLabel *label : form->findChildren<QLabel *>()) {
+        if (label->buddy() != nullptr &&
+            (label->buddy() == input || label->buddy() == input->parentWidget()))
+            return label;
+    }
+    return nullptr;
+}
+
+// The names that no label or caption gives.
+QString StatedName(const QString &objectName) {
+    if (objectName == u"Memo1") return QStringLiteral("Расчеты");
+    if (objectName == u"Button3") return QStringLiteral("Полоса прокрутки");
+    if (objectName == u"SpeedButton1") return QStringLiteral("Прокрутить список вверх");
+    if (objectName == u"SpeedButton2") return QStringLiteral("Прокрутить список вниз");
+    return QString();
+}
+
+}  // namespace
+
+class TEveryWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        failFast_ = std::make_unique<TFailFast>();
+        mainWindow_ = brusvol::ui::StartUp();
+        brusvol::SetDecimalSeparator(',');
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+
+    void cleanup() {
+        brusvol::SetDecimalSeparator(',');
+        for (QWidget *form : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form3),
+                              static_cast<QWidget *>(Form4)})
+            form->close();
+    }
+
+    // Every control that takes the focus, every input and every button has the name of its
+    // label, else its caption, else a stated one. A list itself is named by its value on Linux
+    // and labelled by its label through a relation.
+    void everyControlIsNamed_data() { AddFormRows(); }
+    void everyControlIsNamed() {
+        QFETCH(QString, formName);
+        QWidget *form = Shown(formName);
+        std::vector<QAccessibleInterface *> found;
+        Walk(QAccessible::queryAccessibleInterface(form), found);
+        int checked = 0;
+        for (QAccessibleInterface *iface : found) {
+            auto *widget = qobject_cast<QWidget *>(iface->object());
+            const QAccessible::Role role = iface->role();
+            const bool input = role == QAccessible::EditableText || role == QAccessible::ComboBox;
+            if (widget == nullptr || widget == form || widget->window() != form) continue;
+            if (!iface->state().focusable && !input &&
+                qobject_cast<QAbstractButton *>(widget) == nullptr)
+                continue;
+            const QString name = iface->text(QAccessible::Name);
+            const QString shownAs = widget->objectName().isEmpty()
+                                        ? widget->parentWidget()->objectName() + "'s edit part"
+                                        : widget->objectName();
+            const QByteArray what = (shownAs + " of " + formName).toUtf8();
+            const QLabel *label = LabelOf(form, widget);
+            QString expected;
+            if (role == QAccessible::ComboBox) {
+                expected = static_cast<QComboBox *>(widget)->currentText();
+                const auto labelledBy = iface->relations(QAccessible::Label);
+                QVERIFY2(label != nullptr && !labelledBy.isEmpty() &&
+                             labelledBy.first().first->object() == label,
+                         what);
+            } else if (label != nullptr) {
+                expected = label->text();
+            } else if (auto *button = qobject_cast<QAbstractButton *>(widget);
+                       button != nullptr && !button->text().isEmpty()) {
+                expected = button->text();
+            } else if (auto *link = qobject_cast<QLabel *>(widget)) {
+                expected = link->text();
+            } else {
+                expected = StatedName(widget->objectName());
+            }
+            QVERIFY2(!name.isEmpty(), what);
+            QVERIFY2(name == expected, what + ": " + name.toUtf8());
+            ++checked;
+        }
+        QVERIFY(checked > 0);
+    }
+
+    // The new total is read as one phrase with the labels around it. (That its change reaches
+    // a screen reader shows on the accessibility bus: the offscreen platform sends no events.)
+    void totalIsReadWithItsLabels_data() {
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<QString>("totalName");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("board") << "Form2"
+                               << "Label6"
+                               << "Общий объем составляет %1 кубических метров";
+        QTest::newRow("ISO") << "Form3"
+                             << "Label5"
+                             << "Общий объем %1 кубометров";
+    }
+    void totalIsReadWithItsLabels() {
+        QFETCH(QString, formName);
+        QFETCH(QString, totalName);
+        QFETCH(QString, phrase);
+        QWidget *form = Shown(formName);
+        auto *total = Child<QLabel>(form, qPrintable(totalName));
+        QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
+
+        QVERIFY(total->text().contains(u','));
+        QCOMPARE(QAccessible::queryAccessibleInterface(total)->text(QAccessible::Name),
+                 phrase.arg(total->text()));
+    }
+
+    // No caption is cut off or pushed out of sight with the fonts the program picks.
+    void noCaptionIsClipped_data() { AddFormRows(); }
+    void noCaptionIsClipped() {
+        QFETCH(QString, formName);
+        QWidget *form = Shown(formName);
+        // The form's own controls: the main window owns the calculator windows.
+        const auto own = [form](const QWidget *widget) { return widget->window() == form; };
+        for (const QLabel *label : form->findChildren<QLabel *>()) {
+            if (!own(label)) continue;
+            QVERIFY2(label->width() >= label->sizeHint().width() &&
+                         label->height() >= label->sizeHint().height() &&
+                         label->parentWidget()->rect().contains(label->geometry()),
+                     qPrintable(label->objectName()));
+        }
+        for (QPushButton *button : form->findChildren<QPushButton *>()) {
+            if (!own(button)) continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect room =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            QVERIFY2(room.width() >= button->fontMetrics().horizontalAdvance(button->text()),
+                     qPrintable(button->objectName()));
+        }
+        if (auto *window = qobject_cast<QMainWindow *>(form)) {
+            const QMenuBar *bar = window->menuBar();
+            for (QAction *item : bar->actions()) {
+                const QRect place = bar->actionGeometry(item);
+                QVERIFY2(!place.isEmpty() && bar->rect().contains(place), qPrintable(item->text()));
+            }
+        }
+    }
+
+    // The fields' context menus speak Russian as the rest of the program does; the message
+    // boxes keep their "OK".
+    void qtsOwnTextsAreRussian() {
+        QWidget *form = Shown("Form2");
+        const std::unique_ptr<QMenu> menu(
+            Child<QLineEdit>(form, "Edit1")->createStandardContextMenu());
+        QStringList captions;
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator()) captions << action->text().section(u'\t', 0, 0);
+        }
+        QVERIFY2(captions.contains("Выделить всё") && captions.contains("&Копировать"),
+                 qPrintable(captions.join(u'|')));
+
+        QString okText;
+        const bool closed = CloseNextModal(
+            [&] { QTest::mouseClick(Child<QPushButton>(form, "Button2"), Qt::LeftButton); },
+            [&](QWidget *modal) {
+                const auto *box = qobject_cast<const QMessageBox *>(modal);
+                if (box != nullptr) okText = box->button(QMessageBox::Ok)->text();
+            });
+        QVERIFY(closed);
+        QCOMPARE(okText, "OK");
+    }
+
+    // The keypad's decimal key types the decimal separator, which the fields' filters keep or
+    // drop as they do a typed one; the main keyboard's point stays a point.
+    void keypadDecimalKeyTypesTheSeparator_data() {
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("shown");
+        const int keypad = Qt::KeypadModifier;
+        QTest::newRow("keypad point in a size")
+            << "Form2"
+            << "Edit1" << ',' << int(Qt::Key_Period) << keypad << "2,5";
+        QTest::newRow("keypad comma in a size")
+            << "Form2"
+            << "Edit1" << ',' << int(Qt::Key_Comma) << keypad << "2,5";
+        QTest::newRow("main keyboard point") << "Form2"
+                                             << "Edit1" << ',' << int(Qt::Key_Period) << 0 << "25";
+        QTest::newRow("point separator") << "Form2"
+                                         << "Edit1" << '.' << int(Qt::Key_Period) << keypad << "25";
+        QTest::newRow("keypad point in the count")
+            << "Form3"
+            << "Edit1" << ',' << int(Qt::Key_Period) << keypad << "25";
+        QTest::newRow("keypad point in the length list")
+            << "Form3"
+            << "ComboBox1" << ',' << int(Qt::Key_Period) << keypad << "4,5";
+    }
+    void keypadDecimalKeyTypesTheSeparator() {
+        QFETCH(QString, formName);
+        QFETCH(QString, field);
+        QFETCH(char, separator);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, shown);
+        QWidget *form = Shown(formName);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        brusvol::SetDecimalSeparator(separator);
+        auto *widget = Child<QWidget>(form, qPrintable(field));
+        auto *combo = qobject_cast<QComboBox *>(widget);
+        QLineEdit *edit = combo != nullptr ? combo->lineEdit() : static_cast<QLineEdit *>(widget);
+        widget->setFocus();
+        edit->selectAll();
+        const QString first = combo != nullptr ? "4" : "2";
+        QTest::keyClicks(QApplication::focusWidget(), first);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        if (combo == nullptr) QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        QCOMPARE(edit->text(), shown);
+    }
+
+  private:
+    std::unique_ptr<TFailFast> failFast_;
+    std::unique_ptr<TForm1> mainWindow_;
+};
+
+QTEST_MAIN(TEveryWindowTest)
+#include "every_window_test.moc"
