@@ -91,7 +91,7 @@ class TLinkAccessible : public QAccessibleWidget {
     explicit TLinkAccessible(TLinkLabel *link) : QAccessibleWidget(link, QAccessible::Link) {}
 
     QString text(QAccessible::Text t) const override {
-        const QString own = QAccessibleWidget::text(t);
+        QString own = QAccessibleWidget::text(t);  // not const: returned by move
         if (t != QAccessible::Name || !own.isEmpty()) return own;
         return static_cast<const TLinkLabel *>(widget())->text();
     }
