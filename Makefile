@@ -6,7 +6,7 @@ BUILD_DIR := build/$(PRESET)
 FUZZ_SECONDS ?= 60
 
 .PHONY: all deps check-deps configure build test run clean test-windows-core test-asan check-format \
-	fuzz package build-packager
+	tidy fuzz package build-packager
 
 all: build
 
@@ -22,12 +22,13 @@ configure: check-deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-# The whole suite, then the format check, again under the sanitizers, 10 s of each fuzzer and the
-# packager's build.
+# The whole suite, then the format and clang-tidy checks, again under the sanitizers, 10 s of each
+# fuzzer and the packager's build.
 test: deps
 	@$(MAKE) --no-print-directory build
 	ctest --preset $(PRESET) --output-on-failure
 	@$(MAKE) --no-print-directory check-format
+	@$(MAKE) --no-print-directory tidy
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 	@$(MAKE) --no-print-directory build-packager
@@ -50,6 +51,11 @@ test-asan: check-deps
 
 check-format: check-deps
 	@scripts/check-format.sh
+
+# clang-tidy (.clang-tidy) over the program's sources, with the build's compile commands; any
+# finding fails.
+tidy: build
+	@scripts/tidy.sh $(BUILD_DIR)
 
 # Each fuzzer for FUZZ_SECONDS, two at a time (build/fuzz); prints the executions each reached.
 fuzz: check-deps

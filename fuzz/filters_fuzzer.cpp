@@ -1,6 +1,9 @@
 // KeepDigits and KeepDecimalChars on any bytes: they keep exactly the qualifying characters, in
-// their order, and a second filtering finds nothing more to delete.
+// their order, and a second filtering finds nothing more to delete. FilterInput puts the cursor
+// after the kept characters that stood before it, wherever it stood (the first byte picks a
+// place, besides both ends and the middle).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +24,18 @@ void CheckFilter(const char *name, Filter filter, Qualifies qualifies, std::stri
     }
     FUZZ_CHECK(kept == expected, std::string(name) + " of " + Shown(text) + " gave " + Shown(kept));
     FUZZ_CHECK(filter(kept) == kept, std::string(name) + " is not idempotent on " + Shown(kept));
+
+    const std::size_t picked =
+        text.empty() ? 0 : static_cast<unsigned char>(text[0]) % (text.size() + 1);
+    for (const std::size_t cursor : {std::size_t{0}, text.size() / 2, text.size(), picked}) {
+        std::size_t before = 0;
+        for (std::size_t i = 0; i < cursor; ++i) before += qualifies(text[i]) ? 1 : 0;
+        const brusvol::TFilteredText filtered = brusvol::FilterInput(filter, text, cursor);
+        FUZZ_CHECK(filtered.text == expected && filtered.cursor == before,
+                   std::string(name) + " of " + Shown(text) + " moved the cursor from " +
+                       std::to_string(cursor) + " to " + std::to_string(filtered.cursor) +
+                       ", expected " + std::to_string(before));
+    }
 }
 
 }  // namespace

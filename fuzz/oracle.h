@@ -3,6 +3,13 @@
 // Reference models that the fuzz targets hold the logic against. They share no code with it:
 // numbers come from glibc (strtold_l, snprintf of a long double in the "C" locale, both exact),
 // the documented rounding and grammar are redone in plain digit-string arithmetic.
+//
+// They do share its design, so they are no independent proof of these parts: the grammar is
+// scanned in the same way, the rounding is done on decimal digits in the same way, the three
+// failure sentences are written out again from the same description, and the tally model takes
+// its volumes from the code's own table cells (the table tests check those against the formula
+// and the table's shape). What they prove on their own is the binary arithmetic: the values,
+// the exact digits of a long double, the running totals and where the filters put the cursor.
 
 #include <cstdio>
 #include <cstdlib>

@@ -35,11 +35,12 @@ packages=(
     dbus-daemon
     at-spi2-core
     python3-pyatspi
-    # make test also runs clang-format, the libFuzzer targets (clang with its sanitizer and
-    # fuzzer runtimes) and symbolizes sanitizer reports.
+    # make test also runs clang-format, clang-tidy, the libFuzzer targets (clang with its
+    # sanitizer and fuzzer runtimes) and symbolizes sanitizer reports.
     clang-14
     libclang-rt-14-dev
     clang-format-14
+    clang-tidy-14
     llvm-14
     # The desktop entry, metainfo, Windows version record, manual page and Debian package tests.
     desktop-file-utils

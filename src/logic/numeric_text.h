@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -46,11 +47,22 @@ class OverflowError : public CalculationError {
 // The input filters: keep the ASCII digits (and the comma), drop every other character.
 std::string KeepDecimalChars(std::string_view text);
 std::string KeepDigits(std::string_view text);
+using TInputFilter = std::string (*)(std::string_view);
+
+// What a filter leaves of a field's text, and where the field's cursor goes: after the last kept
+// character that stood before it. The cursor counts the bytes of the UTF-8 text; the filters keep
+// only ASCII characters, so in the kept text it counts characters too.
+struct TFilteredText {
+    std::string text;
+    std::size_t cursor = 0;
+};
+TFilteredText FilterInput(TInputFilter filter, std::string_view text, std::size_t cursor);
 
 // Reads [blanks][sign][digits][separator digits][E[sign]digits][blanks]; throws ConversionError.
 Extended ParseDecimal(std::string_view text);
 
-// Writes value with as many decimals as pattern ("0.00" .. "0.00000") has zeros after its point.
+// Writes a finite value with as many decimals as pattern ("0.00" .. "0.00000") has zeros after
+// its point; anything else throws std::invalid_argument.
 std::string FormatFixed(Extended value, std::string_view pattern);
 
 // The text of the error box: the failure text with a full stop unless it ends in '.' or below.

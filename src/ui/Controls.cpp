@@ -86,16 +86,14 @@ void ShowTotal(QLabel *total, const QString &text, const QLabel *before, const Q
     total->setAccessibleName(before->text() + u' ' + text + u' ' + after->text());
 }
 
-void ApplyFilter(QLineEdit *edit, std::string (*filter)(std::string_view)) {
-    const std::string text = edit->text().toStdString();
-    const std::string kept = filter(text);
-    if (kept == text) return;
-    // The caret stays after the character it followed; the filters keep only ASCII characters,
-    // so the kept length counts characters.
-    const auto caretPrefix = edit->text().left(edit->cursorPosition()).toStdString();
-    const auto caret = static_cast<int>(filter(caretPrefix).size());
-    edit->setText(QString::fromStdString(kept));
-    edit->setCursorPosition(caret);
+void ApplyFilter(QLineEdit *edit, TInputFilter filter) {
+    const QString text = edit->text();
+    const std::string utf8 = text.toStdString();
+    const TFilteredText kept = FilterInput(
+        filter, utf8, static_cast<std::size_t>(text.left(edit->cursorPosition()).toUtf8().size()));
+    if (kept.text == utf8) return;
+    edit->setText(QString::fromStdString(kept.text));
+    edit->setCursorPosition(static_cast<int>(kept.cursor));
 }
 
 void CentreOnScreen(QWidget *window) {
@@ -117,7 +115,7 @@ class TLinkAccessible : public QAccessibleWidget {
     explicit TLinkAccessible(TLinkLabel *link) : QAccessibleWidget(link, QAccessible::Link) {}
 
     QString text(QAccessible::Text t) const override {
-        const QString own = QAccessibleWidget::text(t);
+        QString own = QAccessibleWidget::text(t);  // not const: returned by move
         if (t != QAccessible::Name || !own.isEmpty()) return own;
         return static_cast<const TLinkLabel *>(widget())->text();
     }

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "logic/numeric_text.h"
+
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -54,7 +56,7 @@ void ShowTotal(QLabel *total, const QString &text, const QLabel *before, const Q
 
 // Applies an input filter to the edit's text and puts the result back only when it differs:
 // putting it back changes the text again, and that second filtering finds nothing to do.
-void ApplyFilter(QLineEdit *edit, std::string (*filter)(std::string_view));
+void ApplyFilter(QLineEdit *edit, TInputFilter filter);
 
 // Moves a top-level window so that it stands in the middle of its screen, left and top edges
 // not above or left of the screen's.

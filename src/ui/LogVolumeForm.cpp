@@ -135,6 +135,8 @@ void TLogVolumeForm::Button1Click() {
 
 void TLogVolumeForm::Button2Click() {
     Guarded([&] {
+        // The button is hidden then, but a screen reader's Press or code can still click it.
+        if (!tally_.UndoAvailable()) return;
         const std::string total = tally_.Undo();
         ui_.Button2->hide();
         ShowTotal(total);

@@ -24,13 +24,13 @@ enum class TLogControl { ComboBox1, ComboBox2, Edit1, Button1, Button2, Memo1, B
 
 // Where the ISO and the GOST windows differ.
 struct TLogVolumeFormConfig {
-    const char *caption;
+    const char *caption = nullptr;
     QSize clientSize;
     Qt::WindowFlags flags;
-    const char *label7Text;
+    const char *label7Text = nullptr;
     QPoint label7Position;
-    std::array<TLogControl, 7> tabOrder;
-    const TLogVolumeTable *table;
+    std::array<TLogControl, 7> tabOrder{};
+    const TLogVolumeTable *table = nullptr;
 };
 
 // A log volume window: length and diameter from two lists, a number of logs, a running list
@@ -63,7 +63,7 @@ class TLogVolumeForm : public TCalculatorDialog {
         TResultMemo *Memo1;
         QToolButton *SpeedButton1, *SpeedButton2;
     };
-    Controls ui_;
+    Controls ui_{};
     TLogTally tally_;
 };
 

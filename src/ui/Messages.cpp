@@ -24,10 +24,19 @@ class TScreenCentredBox : public QMessageBox {
 
 }  // namespace
 
-void ShowFailure(const std::exception &failure) {
+void ShowFailure(const CalculationError &failure) {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
                     QString::fromStdString(ErrorBoxText(failure.what())), QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.exec();
+}
+
+void ShowInternalError(const char *what) {
+    qCritical("Internal error: %s", what);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                    QStringLiteral("В программе произошла внутренняя ошибка: ") +
+                        QString::fromStdString(ErrorBoxText(what)),
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 

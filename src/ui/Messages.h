@@ -4,20 +4,31 @@
 
 #include <exception>
 
+#include "logic/numeric_text.h"
+
 namespace brusvol::ui {
 
-// The application's one error handler: a stop box with the failure's text and a full stop,
-// captioned with the application name, over the active window, which stays as it was.
-void ShowFailure(const std::exception &failure);
+// The application's one error handler for the user's errors: a stop box with the calculation
+// failure's text and a full stop, captioned with the application name, over the active window,
+// which stays as it was.
+void ShowFailure(const CalculationError &failure);
+
+// Anything else that reaches a handler is a fault of the program, not of the input: it is logged
+// as critical and the box says that the program met an internal error.
+void ShowInternalError(const char *what);
 
 // Runs one event handler's body. Qt lets no exception cross its event loop, so every failure
-// stops here and goes to ShowFailure; no handler catches on its own.
+// stops here; no handler catches on its own.
 template <class Body>
 void Guarded(Body &&body) noexcept {
     try {
         body();
-    } catch (const std::exception &failure) {
+    } catch (const CalculationError &failure) {
         ShowFailure(failure);
+    } catch (const std::exception &fault) {
+        ShowInternalError(fault.what());
+    } catch (...) {
+        ShowInternalError("an exception of unknown type");
     }
 }
 

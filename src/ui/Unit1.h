@@ -40,7 +40,7 @@ class TForm1 : public QMainWindow {
         QLabel *Image1;
         brusvol::ui::TLinkLabel *Label1;
     };
-    Controls ui_;
+    Controls ui_{};
     bool shownBefore_ = false;
 };
 

@@ -39,7 +39,7 @@ class TForm2 : public brusvol::ui::TCalculatorDialog {
         QPushButton *Button1, *Button2;
         brusvol::ui::TResultMemo *Memo1;
     };
-    Controls ui_;
+    Controls ui_{};
     brusvol::TBoardTally tally_;
 };
 

@@ -97,15 +97,16 @@ TEST_F(BoardTally, FailuresChangeNothing) {
     }
 }
 
-TEST_F(BoardTally, LongCountsOverflow) {
+TEST_F(BoardTally, OverflowChangesNothing) {
+    // One volume beyond a double.
     EXPECT_THROW(tally.Calculate("100", "100", "100", std::string(310, '9')), OverflowError);
     EXPECT_EQ(tally.Total(), 0.0);
-    // 1e302 boards of one cubic metre fit; twice is still a double, 2e308 is not.
-    const std::string count = "1" + std::string(307, '0');
+    // 1e308 boards of one cubic metre fit a double; twice as many do not, though the sum still
+    // fits the extended type, so only the store of the total can catch it.
+    const std::string count = "1" + std::string(308, '0');
     tally.Calculate("100", "100", "100", count);
-    EXPECT_THROW(tally.Calculate("100", "100", "100", std::string(1, '9') + std::string(308, '0')),
-                 OverflowError);
-    EXPECT_EQ(tally.Total(), 1e307);
+    EXPECT_THROW(tally.Calculate("100", "100", "100", count), OverflowError);
+    EXPECT_EQ(tally.Total(), 1e308);
 }
 
 }  // namespace

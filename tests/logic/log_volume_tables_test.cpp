@@ -2,12 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace brusvol {
 namespace {
+
+// A length key in metres: "3,5" is 3.5.
+double Metres(std::string_view key) {
+    std::string text(key);
+    std::replace(text.begin(), text.end(), ',', '.');
+    return std::stod(text);
+}
 
 TEST(LogVolumeTables, LooksUpCellsByExactKeys) {
     struct Case {
@@ -50,6 +60,39 @@ TEST(LogVolumeTables, EveryRowAndColumnRisesStrictly) {
             for (std::size_t d = 1; d < kLogDiameters.size(); ++d) {
                 EXPECT_LT(table->Cell(l, d - 1), table->Cell(l, d)) << l << ", " << d;
             }
+        }
+    }
+}
+
+// The ISO table is Huber's formula with a taper of 1 cm per metre: the volume of a cylinder whose
+// diameter is the one at mid-length, d + L/2 cm, rounded to 0.001 m3.
+TEST(LogVolumeTables, IsoCellsFollowHubersFormula) {
+    for (std::size_t l = 0; l < kLogLengths.size(); ++l) {
+        const double length = Metres(kLogLengths[l]);
+        for (std::size_t d = 0; d < kLogDiameters.size(); ++d) {
+            const double midDiameter =
+                (std::stod(std::string(kLogDiameters[d])) + length / 2) / 100;
+            const double volume = std::numbers::pi / 4 * midDiameter * midDiameter * length;
+            EXPECT_EQ(std::llround(IsoVolumes.Cell(l, d) * 1000), std::llround(volume * 1000))
+                << kLogLengths[l] << " x " << kLogDiameters[d];
+        }
+    }
+}
+
+// The GOST table is measured, not computed, so only its shape can be checked: the volume per metre
+// of length does not fall as the length grows, beyond what the cells' rounding allows: 0.001 m3
+// below 0.15 m3; above, some cells are given to 0.01 m3 only (0.21, 0.25).
+TEST(LogVolumeTables, GostVolumePerMetreDoesNotFallWithLength) {
+    const auto halfUnit = [](Volume cell) { return cell < 0.15 ? 0.0005 : 0.005; };
+    for (std::size_t d = 0; d < kLogDiameters.size(); ++d) {
+        for (std::size_t l = 1; l < kLogLengths.size(); ++l) {
+            const double shortLength = Metres(kLogLengths[l - 1]);
+            const double longLength = Metres(kLogLengths[l]);
+            const Volume shorter = GostVolumes.Cell(l - 1, d);
+            const Volume longer = GostVolumes.Cell(l, d);
+            EXPECT_GE((longer + halfUnit(longer)) / longLength,
+                      (shorter - halfUnit(shorter)) / shortLength)
+                << kLogLengths[l] << " x " << kLogDiameters[d];
         }
     }
 }

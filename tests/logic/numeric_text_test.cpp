@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace brusvol {
@@ -33,6 +34,30 @@ TEST_F(NumericText, FiltersKeepOnlyDigitsAndCommas) {
         EXPECT_EQ(KeepDecimalChars(c.in), c.decimalChars) << c.in;
         EXPECT_EQ(KeepDigits(c.in), c.digits) << c.in;
     }
+}
+
+// The cursor stays after the character it followed; | marks it, before and after filtering.
+TEST_F(NumericText, FilteringKeepsTheCursorAfterItsCharacter) {
+    struct Case {
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"12a|34", "12|34"},  // a rejected character typed in the middle
+        {"a|1234", "|1234"}, {"1234x|", "1234|"},
+        {"1.2|.3", "12|3"},  {"ж1|2", "1|2"},  // a two-byte character before the cursor
+        {"|", "|"},
+    };
+    for (const auto &c : cases) {
+        std::string text = c.before;
+        const std::size_t cursor = text.find('|');
+        text.erase(cursor, 1);
+        const TFilteredText kept = FilterInput(&KeepDigits, text, cursor);
+        std::string shown = kept.text;
+        shown.insert(kept.cursor, "|");
+        EXPECT_EQ(shown, c.after) << c.before;
+    }
+    EXPECT_EQ(FilterInput(&KeepDecimalChars, "1,x5", 3).cursor, 2U);
+    EXPECT_EQ(FilterInput(&KeepDigits, "12", 99).cursor, 2U);  // beyond the end: at the end
 }
 
 struct ParseCase {
@@ -146,6 +171,16 @@ TEST_F(NumericText, FormatFixedRoundsAsDocumented) {
     SetDecimalSeparator('.');
     EXPECT_EQ(FormatFixed(0.52, "0.000"), "0.520");
     EXPECT_EQ(FormatFixed(1.5e20, "0.000"), "1.5E20");
+}
+
+// Every figure shown is a checked result: anything else is a fault of the program.
+TEST_F(NumericText, FormatFixedRefusesWhatTheProgramNeverShows) {
+    EXPECT_THROW(FormatFixed(0.5, "0.0#"), std::invalid_argument);
+    EXPECT_THROW(FormatFixed(0.5, "#.00"), std::invalid_argument);
+    EXPECT_THROW(FormatFixed(std::numeric_limits<Extended>::infinity(), "0.00"),
+                 std::invalid_argument);
+    EXPECT_THROW(FormatFixed(std::numeric_limits<Extended>::quiet_NaN(), "0.00"),
+                 std::invalid_argument);
 }
 
 TEST_F(NumericText, FailureTextsAndTheErrorBox) {

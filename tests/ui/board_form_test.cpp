@@ -54,6 +54,7 @@ class TBoardFormTest : public QObject {
 
   private slots:
     void initTestCase() {
+        failFast_ = std::make_unique<TFailFast>();
         mainWindow_ = brusvol::ui::StartUp();
         brusvol::SetDecimalSeparator(',');
     }
@@ -65,8 +66,9 @@ class TBoardFormTest : public QObject {
         QString caption, focus, line, total;
         QSize size;
         QPoint centre;
-        TNextModal inspect([&](QWidget *modal) {
-            QVERIFY(modal == Form2);
+        const QWidget *opened = nullptr;
+        const bool picked = PickFromMenu(Child<QAction>(Form1, "N2"), [&](QWidget *modal) {
+            opened = modal;
             caption = modal->windowTitle();
             size = modal->size();
             centre = modal->frameGeometry().center();
@@ -74,9 +76,9 @@ class TBoardFormTest : public QObject {
             QTest::mouseClick(Child<QPushButton>(modal, "Button1"), Qt::LeftButton);
             line = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
             total = Child<QLabel>(modal, "Label6")->text();
-            modal->close();
         });
-        QVERIFY(PickFromMenu(Child<QAction>(Form1, "N2"), inspect));
+        QVERIFY(picked);
+        QVERIFY(opened == Form2);
         QCOMPARE(caption, "Объем");
         QCOMPARE(size, QSize(531, 214));
         QVERIFY((centre - Form2->screen()->availableGeometry().center()).manhattanLength() <= 2);
@@ -96,9 +98,8 @@ class TBoardFormTest : public QObject {
         QCOMPARE(window.total->text(), "0,06000");
 
         Form2->move(0, 0);  // the box is centred on the screen, not over the window
-        TBoxSeen box;
-        const TNextModal closer = CloseNextBox(box);
-        QTest::mouseClick(window.perCubicMetre, Qt::LeftButton);
+        const TBoxSeen box =
+            CloseNextBox([&] { QTest::mouseClick(window.perCubicMetre, Qt::LeftButton); });
         QVERIFY(box.seen);
         QCOMPARE(box.text, "ТАКИХ ДОСОК НА 1 КУБИЧЕСКИЙ МЕТР НУЖНО 33,33 ШТУК");
         QCOMPARE(box.title, "Brusvol");
@@ -136,9 +137,9 @@ class TBoardFormTest : public QObject {
         QCOMPARE(window.total->text(), "0,03125");
 
         window.Enter(fields[0], fields[1], fields[2], fields[3]);
-        TBoxSeen box;
-        const TNextModal closer = CloseNextBox(box);
-        QTest::mouseClick(Child<QPushButton>(Form2, qPrintable(button)), Qt::LeftButton);
+        const TBoxSeen box = CloseNextBox([&] {
+            QTest::mouseClick(Child<QPushButton>(Form2, qPrintable(button)), Qt::LeftButton);
+        });
         QVERIFY(box.seen);
         QCOMPARE(box.text, message);
         QCOMPARE(box.title, "Brusvol");
@@ -178,6 +179,36 @@ class TBoardFormTest : public QObject {
         QCOMPARE(edit->text(), kept);
     }
 
+    // A rejected character typed in the middle leaves the caret where it was: the next key
+    // goes there too. | marks the caret.
+    void rejectedKeyInTheMiddleKeepsTheCaret_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("point in a size") << "Edit3"
+                                         << ".5"
+                                         << "125|34";
+        QTest::newRow("comma in the count") << "Edit4"
+                                            << ",5"
+                                            << "125|34";
+        QTest::newRow("comma kept in a size") << "Edit1"
+                                              << ",5"
+                                              << "12,5|34";
+    }
+    void rejectedKeyInTheMiddleKeepsTheCaret() {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        Open();
+        auto *edit = Child<QLineEdit>(Form2, qPrintable(field));
+        edit->setText(QStringLiteral("1234"));
+        edit->setCursorPosition(2);
+        Type(edit, keys);
+        QString shown = edit->text();
+        shown.insert(edit->cursorPosition(), u'|');
+        QCOMPARE(shown, after);
+    }
+
     void reopeningResetsTheListButKeepsTheFields() {
         TBoardWindow window = Open();
         window.Enter("2,5", "10", "400", "3");
@@ -215,6 +246,7 @@ class TBoardFormTest : public QObject {
     }
 
   private:
+    std::unique_ptr<TFailFast> failFast_;
     std::unique_ptr<TForm1> mainWindow_;
 };
 

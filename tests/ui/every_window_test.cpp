@@ -72,6 +72,7 @@ class TEveryWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
+        failFast_ = std::make_unique<TFailFast>();
         mainWindow_ = brusvol::ui::StartUp();
         brusvol::SetDecimalSeparator(',');
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
@@ -205,13 +206,13 @@ class TEveryWindowTest : public QObject {
                  qPrintable(captions.join(u'|')));
 
         QString okText;
-        TNextModal closer([&](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            okText = box->button(QMessageBox::Ok)->text();
-            box->button(QMessageBox::Ok)->click();
-        });
-        QTest::mouseClick(Child<QPushButton>(form, "Button2"), Qt::LeftButton);
-        QVERIFY(closer.Seen());
+        const bool closed = CloseNextModal(
+            [&] { QTest::mouseClick(Child<QPushButton>(form, "Button2"), Qt::LeftButton); },
+            [&](QWidget *modal) {
+                const auto *box = qobject_cast<const QMessageBox *>(modal);
+                if (box != nullptr) okText = box->button(QMessageBox::Ok)->text();
+            });
+        QVERIFY(closed);
         QCOMPARE(okText, "OK");
     }
 
@@ -266,6 +267,7 @@ class TEveryWindowTest : public QObject {
     }
 
   private:
+    std::unique_ptr<TFailFast> failFast_;
     std::unique_ptr<TForm1> mainWindow_;
 };
 

@@ -66,6 +66,7 @@ class TLogVolumeFormsTest : public QObject {
 
   private slots:
     void initTestCase() {
+        failFast_ = std::make_unique<TFailFast>();
         mainWindow_ = brusvol::ui::StartUp();
         brusvol::SetDecimalSeparator(',');
     }
@@ -96,15 +97,17 @@ class TLogVolumeFormsTest : public QObject {
 
         QString seenCaption, seenMemo, seenTotal;
         QSize seenSize;
-        TNextModal inspect([&](QWidget *modal) {
-            seenCaption = modal->windowTitle();
-            seenSize = modal->size();
-            seenMemo = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
-            seenTotal = Child<QLabel>(modal, "Label5")->text();
-            QVERIFY(modal == form);
-            modal->close();
-        });
-        QVERIFY(PickFromMenu(Child<QAction>(Form1, qPrintable(action)), inspect));
+        const QWidget *opened = nullptr;
+        const bool picked =
+            PickFromMenu(Child<QAction>(Form1, qPrintable(action)), [&](QWidget *modal) {
+                opened = modal;
+                seenCaption = modal->windowTitle();
+                seenSize = modal->size();
+                seenMemo = Child<QPlainTextEdit>(modal, "Memo1")->toPlainText();
+                seenTotal = Child<QLabel>(modal, "Label5")->text();
+            });
+        QVERIFY(picked);
+        QVERIFY(opened == form);
         QCOMPARE(seenCaption, caption);
         QCOMPARE(seenSize, clientSize);
         QCOMPARE(seenMemo, QString());
@@ -158,6 +161,18 @@ class TLogVolumeFormsTest : public QObject {
         QCOMPARE(window.memo->toPlainText(), QString());
         QVERIFY(window.undo->isHidden());
         QCOMPARE(window.form->focusWidget(), window.memo);
+    }
+
+    // A screen reader's Press, or any code, can click the hidden undo button.
+    void hiddenUndoButtonDoesNothing() {
+        const TLogWindow window = Open("Form3");
+        window.Calculate("3", "16", "1");
+        QTest::mouseClick(window.calculate, Qt::LeftButton);
+        QTest::mouseClick(window.undo, Qt::LeftButton);
+        QVERIFY(window.undo->isHidden());
+        window.undo->click();
+        QCOMPARE(window.memo->toPlainText(), "Бревно 3м диаметром 16см 1шт = 0,072куба.");
+        QCOMPARE(window.total->text(), "0,072");
     }
 
     // Undo takes back the calculation's own line, wherever the user's typing moved it; the
@@ -270,9 +285,8 @@ class TLogVolumeFormsTest : public QObject {
         const QString total = window.total->text();
 
         TypeOver(window.count, count);
-        TBoxSeen box;
-        const TNextModal closer = CloseNextBox(box);
-        QTest::mouseClick(window.calculate, Qt::LeftButton);
+        const TBoxSeen box =
+            CloseNextBox([&] { QTest::mouseClick(window.calculate, Qt::LeftButton); });
         QVERIFY(box.seen);
         QCOMPARE(box.text, message);
         QCOMPARE(box.title, "Brusvol");
@@ -472,6 +486,7 @@ class TLogVolumeFormsTest : public QObject {
     }
 
   private:
+    std::unique_ptr<TFailFast> failFast_;
     std::unique_ptr<TForm1> mainWindow_;
 };
 

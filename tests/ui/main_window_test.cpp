@@ -12,9 +12,11 @@
 #include <QUrl>
 
 #include <memory>
+#include <stdexcept>
 
 #include "Controls.h"
 #include "DecimalSeparator.h"
+#include "Messages.h"
 #include "Pictures.h"
 #include "StartUp.h"
 #include "Unit2.h"
@@ -51,6 +53,7 @@ class TMainWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
+        failFast_ = std::make_unique<TFailFast>();
         mainWindow_ = brusvol::ui::StartUp();
         brusvol::SetDecimalSeparator(',');
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl");
@@ -245,6 +248,28 @@ class TMainWindowTest : public QObject {
         brusvol::SetDecimalSeparator(',');
     }
 
+    // Only a calculation failure is the user's error; any other exception is a fault of the
+    // program, logged as critical, and its box says so instead of blaming the input.
+    void guardTellsFaultsFromCalculationFailures() {
+        static QStringList critical;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext & /*context*/, const QString &text) {
+                if (type == QtCriticalMsg) critical << text;
+            });
+        const TBoxSeen fault = CloseNextBox([] {
+            brusvol::ui::Guarded([] { throw std::invalid_argument("unsupported pattern"); });
+        });
+        const TBoxSeen failure = CloseNextBox(
+            [] { brusvol::ui::Guarded([] { throw brusvol::DivisionByZeroError(); }); });
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(critical, QStringList{"Internal error: unsupported pattern"});
+        QCOMPARE(fault.text, "В программе произошла внутренняя ошибка: unsupported pattern.");
+        QCOMPARE(fault.icon, QMessageBox::Critical);
+        QCOMPARE(failure.text, "Floating point division by zero.");
+        QCOMPARE(failure.icon, QMessageBox::Critical);
+    }
+
     // Last: it ends the program's event loop.
     void exitEndsTheProgram() {
         QTimer::singleShot(0, Form1, [] { Child<QAction>(Form1, "N3")->trigger(); });
@@ -254,6 +279,7 @@ class TMainWindowTest : public QObject {
     }
 
   private:
+    std::unique_ptr<TFailFast> failFast_;
     std::unique_ptr<TForm1> mainWindow_;
     QList<QUrl> opened_;
 };

@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -21,36 +23,95 @@ Widget *Child(const QObject *parent, const char *name) {
     return child;
 }
 
-// Calls act on the next window that opens modally. Opening it blocks the caller, so a timer
-// looks for it.
-class TNextModal {
+// Closes the next window that opens modally once record has looked at it, and, on
+// destruction, whatever it found and is still open. Opening a modal window blocks its caller, so
+// a timer looks for it. record only records: checks come after the window is closed, so that a
+// failing one cannot leave it open and block the test program.
+class TModalCloser {
   public:
-    explicit TNextModal(std::function<void(QWidget *)> act) : act_(std::move(act)) {
+    explicit TModalCloser(std::function<void(QWidget *)> record) : record_(std::move(record)) {
+        ++Active();
         timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible() || seen_) return;
-            seen_ = true;
-            timer_.stop();
-            act_(modal);
-        });
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Poll(); });
         timer_.start();
     }
+    TModalCloser(const TModalCloser &) = delete;
+    TModalCloser &operator=(const TModalCloser &) = delete;
+    ~TModalCloser() {
+        timer_.stop();
+        CloseFound();
+        --Active();
+    }
+
     bool Seen() const { return seen_; }
 
+    // Waits until a modal window has been found and closed; false when none opened in time.
+    bool WaitClosed(int timeoutMs) {
+        return QTest::qWaitFor(
+            [this] { return seen_ && (found_.isNull() || !found_->isVisible()); }, timeoutMs);
+    }
+
+    // How many closers are waiting: a modal window that opens while none is, is unexpected.
+    static int &Active() {
+        static int active = 0;
+        return active;
+    }
+
+    // Closes a modal window as its user would: a message box with its OK button, a dialog
+    // rejected, anything else hidden.
+    static void Close(QWidget *modal) {
+        QPointer<QWidget> window(modal);
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (box != nullptr && box->button(QMessageBox::Ok) != nullptr) {
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            dialog->reject();
+        }
+        if (!window.isNull() && window->isVisible()) window->hide();
+    }
+
   private:
-    std::function<void(QWidget *)> act_;
+    void Poll() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible()) return;
+        seen_ = true;
+        found_ = modal;
+        timer_.stop();
+        if (record_) record_(modal);
+        CloseFound();
+    }
+
+  private:
+    void CloseFound() {
+        if (!found_.isNull() && found_->isVisible()) Close(found_.data());
+    }
+
+    std::function<void(QWidget *)> record_;
     QTimer timer_;
     bool seen_ = false;
+    QPointer<QWidget> found_;
 };
 
+// How long a modal window may take to open after the call that asks for it.
+constexpr int kModalTimeoutMs = 5000;
+
+// Calls act, which opens a window modally while it runs or just after it returns; record sees
+// that window, which is then closed. Returns whether a modal window opened and was closed.
+inline bool CloseNextModal(const std::function<void()> &act,
+                           const std::function<void(QWidget *)> &record = {}) {
+    TModalCloser closer(record);
+    act();
+    return closer.WaitClosed(kModalTimeoutMs);
+}
+
 // Picks a menu item that opens a window, as a user or a screen reader does: the item returns at
-// once and the window opens modally from the event loop. True when modal has seen the window
-// after the item returned; by then modal's act has closed it again.
-inline bool PickFromMenu(QAction *item, const TNextModal &modal) {
+// once and the window opens modally from the event loop. True when the window opened after the
+// item returned and was closed once record had seen it.
+inline bool PickFromMenu(QAction *item, const std::function<void(QWidget *)> &record) {
+    TModalCloser closer(record);
     item->trigger();
-    if (modal.Seen()) return false;  // the item waited for the window
-    return QTest::qWaitFor([&] { return modal.Seen(); });
+    const bool openedInside = closer.Seen();  // the item waited for the window
+    return closer.WaitClosed(kModalTimeoutMs) && !openedInside;
 }
 
 // What a message box showed before the test closed it with its OK button.
@@ -62,10 +123,12 @@ struct TBoxSeen {
     QPoint centre;
 };
 
-// Records and closes the next message box that opens modally.
-inline TNextModal CloseNextBox(TBoxSeen &seen) {
-    return TNextModal([&seen](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
+// Calls act and records the message box that it opens; any other modal window is closed too,
+// and leaves seen false.
+inline TBoxSeen CloseNextBox(const std::function<void()> &act) {
+    TBoxSeen seen;
+    CloseNextModal(act, [&seen](QWidget *modal) {
+        const auto *box = qobject_cast<const QMessageBox *>(modal);
         if (box == nullptr) return;
         seen.seen = true;
         seen.title = box->windowTitle();
@@ -73,9 +136,48 @@ inline TNextModal CloseNextBox(TBoxSeen &seen) {
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
         seen.centre = box->frameGeometry().center();
-        box->button(QMessageBox::Ok)->click();
     });
+    return seen;
 }
+
+// Makes a window test fail at once, instead of blocking or passing, when the windows report an
+// internal error (qCritical) or a modal window opens that no test asked for; such a window is
+// closed. Create one in initTestCase, after Qt Test has installed its own message handler.
+class TFailFast {
+  public:
+    TFailFast() {
+        previous_ = qInstallMessageHandler(&TFailFast::Handle);
+        timer_.setInterval(100);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [] { CloseUnexpectedModal(); });
+        timer_.start();
+    }
+    TFailFast(const TFailFast &) = delete;
+    TFailFast &operator=(const TFailFast &) = delete;
+    ~TFailFast() { qInstallMessageHandler(previous_); }
+
+  private:
+    static void Handle(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        previous_(type, context, text);
+        if (type == QtCriticalMsg)
+            QTest::qFail(qPrintable(QStringLiteral("critical message: ") + text),
+                         context.file != nullptr ? context.file : __FILE__, context.line);
+    }
+
+    static void CloseUnexpectedModal() {
+        if (TModalCloser::Active() > 0) return;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible()) return;
+        const auto *box = qobject_cast<const QMessageBox *>(modal);
+        const QString shown = modal->windowTitle() + QStringLiteral(": ") +
+                              (box != nullptr ? box->text() : QString());
+        QTest::qFail(qPrintable(QStringLiteral("unexpected modal window ") + shown), __FILE__,
+                     __LINE__);
+        TModalCloser::Close(modal);
+    }
+
+    static inline QtMessageHandler previous_ = nullptr;
+    QTimer timer_;
+};
 
 // Types keys as a user would; '\b' stands for Backspace.
 inline void Type(QWidget *widget, const QString &keys) {

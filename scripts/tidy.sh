@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# clang-tidy with the checks of .clang-tidy over the program's sources; any finding fails.
+# Usage: scripts/tidy.sh <build folder holding compile_commands.json>
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ ! -f "${1:?build folder}/compile_commands.json" ]; then
+    echo "tidy: no $1/compile_commands.json; configure the build first" >&2
+    exit 1
+fi
+# clang-tidy counts the warnings it suppressed in Qt's headers on stderr: only findings are shown.
+find src -name '*.cpp' -print0 | sort -z |
+    xargs -0 -P2 -n4 clang-tidy-14 -p "$1" --quiet 2>&1 |
+    { grep -v '^[0-9]* warnings\? generated\.$' || true; }
+echo "clang-tidy: no findings"
