@@ -24,9 +24,10 @@ namespace {
 QPixmap SwirlPicture(const QRect &part) {
     const QRect shown(swirl::kShownLeft, swirl::kShownTop, swirl::kShownWidth, swirl::kShownHeight);
     if (part == shown) {
-        static_assert(std::size(kShownPixels) == swirl::kShownWidth * swirl::kShownHeight);
+        static_assert(std::size(kShownPixels) ==
+                      std::size_t{swirl::kShownWidth} * swirl::kShownHeight);
         const QImage drawn(reinterpret_cast<const uchar *>(kShownPixels), part.width(),
-                           part.height(), part.width() * 4, QImage::Format_RGB32);
+                           part.height(), qsizetype{part.width()} * 4, QImage::Format_RGB32);
         return QPixmap::fromImage(drawn);
     }
     QImage image(part.size(), QImage::Format_RGB32);
@@ -64,8 +65,8 @@ class TIconPictures : public QIconEngine {
         QPixmap picture;
         if (!QPixmapCache::find(key, &picture)) {
             picture = QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(chosen.pixels),
-                                                chosen.side, chosen.side, chosen.side * 4,
-                                                chosen.format));
+                                                chosen.side, chosen.side,
+                                                qsizetype{chosen.side} * 4, chosen.format));
             QPixmapCache::insert(key, picture);
         }
         if (picture.size() == size) return picture;
