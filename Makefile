@@ -68,5 +68,18 @@ test-windows-core:
 	cmake --build --preset windows-core
 	ctest --preset windows-core
 
+# The Windows program, build/windows/src/brusvol.exe: one file with Qt linked in statically.
+.PHONY: windows qt-mingw
+windows:
+	@scripts/install-deps.sh windows
+	cmake --preset windows
+	cmake --build --preset windows
+
+# Builds the static Qt for MinGW from Debian's source package into the cache (30-45 minutes),
+# unless one is at hand already.
+qt-mingw:
+	@scripts/install-deps.sh windows
+	@scripts/qt-mingw.sh --build
+
 clean:
 	rm -rf build

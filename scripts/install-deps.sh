@@ -31,6 +31,13 @@ if [ "${1:-}" = windows-core ]; then
     packages+=(g++-mingw-w64-x86-64-posix wine64)
 fi
 
+# `scripts/install-deps.sh windows` adds what the Windows program and its tests need: the MinGW-w64
+# cross compiler, Debian's Qt host tools, Wine and an X server for its windows, and what
+# scripts/build-qt-mingw.sh needs to fetch and build Qt's sources.
+if [ "${1:-}" = windows ]; then
+    packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 xvfb xz-utils dpkg-dev)
+fi
+
 # `scripts/install-deps.sh bench` adds what `make bench` needs: Google Benchmark, hyperfine and
 # GNU time for the start-up probes, Python for the table.
 if [ "${1:-}" = bench ]; then
