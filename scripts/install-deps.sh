@@ -47,11 +47,10 @@ if [ "$group" = windows-core ]; then
 fi
 
 # `scripts/install-deps.sh windows` adds what the Windows program and its tests need: the MinGW-w64
-# cross compiler, Debian's Qt host tools, Wine with its own fonts ("MS Sans Serif") and an X server
-# for its windows, and what scripts/build-qt-mingw.sh needs to fetch and build Qt's sources.
+# cross compiler, Debian's Qt host tools, Wine with its own fonts (Tahoma, "MS Sans Serif"), and
+# what scripts/qt-mingw.sh and build-qt-mingw.sh need to unpack, fetch and build Qt.
 if [ "$group" = windows ]; then
-    packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 fonts-wine xvfb xz-utils
-               dpkg-dev)
+    packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 fonts-wine xz-utils dpkg-dev)
 fi
 
 # `scripts/install-deps.sh bench` adds what `make bench` needs: Google Benchmark, hyperfine and

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command (e.g. ctest) inside one Wine session for Windows programs with windows: a private
-# X server (Xvfb, on a display number it picks itself), the Wine prefix PREFIX made once and its
-# server kept up until the command ends, then both stopped.
+# Runs a command (e.g. ctest) inside one Wine session for Windows programs with windows: the Wine
+# prefix PREFIX, made once, with Wine's null display driver (real Win32 windows that the programs
+# draw but no screen shows, so no X server is needed), its server kept up until the command ends.
 #
 #   scripts/wine-session.sh PREFIX COMMAND...
 set -euo pipefail
@@ -9,21 +9,15 @@ set -euo pipefail
 prefix="$1"
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Never the user's own display, where the windows would take the focus.
+unset DISPLAY WAYLAND_DISPLAY
 
-xvfb_pid=""
-stop() {
-    wineserver -k 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap stop EXIT
-
-# Xvfb writes the display number it took to the descriptor it is given.
-exec {display_fd}< <(exec Xvfb -displayfd 1 -nolisten tcp -screen 0 1280x1024x24 2>/dev/null)
-xvfb_pid=$!
-read -r -t 30 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display"
-
+trap 'wineserver -k 2>/dev/null || true' EXIT
 mkdir -p "$prefix"
+# Makes the prefix the first time; the driver is read when the session's first program starts.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+wineserver -w
 wineserver -p
-wineboot --init >/dev/null 2>&1
+# Starts Wine's own services now, so that they do not hold on to the output of the first program.
+wineboot >/dev/null 2>&1
 "$@"
