@@ -52,11 +52,12 @@ find_archive() {
 # Unpacks beside the cache and renames into place, so that two builds unpacking at the same time
 # both end with one whole copy.
 unpack() {
-    local archive="$1" tmp
+    local archive="$1"
     echo "Unpacking $archive into $cache" >&2
     echo "$archive_sha256  $archive" | sha256sum --check --quiet >&2
     mkdir -p "$cache_dir"
     tmp="$(mktemp -d "$cache.unpacking.XXXXXX")"
+    trap 'rm -rf "$tmp"' EXIT
     tar -xJf "$archive" -C "$tmp"
     mv -T "$tmp/qt6-mingw" "$cache" 2>/dev/null || is_qt "$cache"
     rm -rf "$tmp"
