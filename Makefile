@@ -27,6 +27,7 @@ build: configure
 test: deps
 	@$(MAKE) --no-print-directory build
 	ctest --preset $(PRESET) --output-on-failure
+	@$(MAKE) --no-print-directory test-windows-if-at-hand
 	@$(MAKE) --no-print-directory check-format
 	@$(MAKE) --no-print-directory tidy
 	@$(MAKE) --no-print-directory test-asan
@@ -92,6 +93,44 @@ test-windows-core:
 	cmake --preset windows-core
 	cmake --build --preset windows-core
 	ctest --preset windows-core
+
+# The Windows program, build/windows/src/brusvol.exe: one file with Qt linked in statically.
+.PHONY: windows qt-mingw
+windows:
+	@scripts/install-deps.sh --check windows
+	cmake --preset windows
+	cmake --build --preset windows
+
+# The Windows program's tests under Wine, in one session (scripts/wine-session.sh): the logic, the
+# window tests on the Windows API, the program file's imports and version record. Builds the static
+# Qt for MinGW first when none is at hand.
+WINDOWS_SESSION := scripts/wine-session.sh $(CURDIR)/build/windows/wineprefix
+.PHONY: test-windows test-windows-if-at-hand screenshots-windows
+test-windows:
+	@scripts/install-deps.sh --check windows
+	@scripts/qt-mingw.sh --build >/dev/null
+	cmake --preset windows
+	cmake --build --preset windows
+	$(WINDOWS_SESSION) ctest --preset windows
+
+# Part of `make test`, which installs what they need: the Windows tests when a Qt for MinGW is at
+# hand (without building one).
+test-windows-if-at-hand:
+	@if scripts/qt-mingw.sh >/dev/null 2>&1; then scripts/install-deps.sh windows && \
+		$(MAKE) --no-print-directory test-windows; \
+	else echo "Windows tests skipped: no Qt for MinGW at hand (set QT_MINGW_PREFIX, or put" \
+		"qt-6.4.2-mingw-w64-static.tar.xz in ../shared/toolchains/, or run make test-windows)"; fi
+
+# The four windows drawn by the Windows program under Wine, into docs/screenshots/windows/.
+screenshots-windows: windows
+	$(WINDOWS_SESSION) wine build/windows/tests/ui/brusvol_screenshots.exe \
+		Z:$(CURDIR)/docs/screenshots/windows
+
+# Builds the static Qt for MinGW from Debian's source package into the cache (30-45 minutes),
+# unless one is at hand already.
+qt-mingw:
+	@scripts/install-deps.sh --check windows
+	@scripts/qt-mingw.sh --build
 
 clean:
 	rm -rf build

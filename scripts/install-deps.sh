@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing Brusvol need, only those missing.
-# Usage: install-deps.sh [--check] [windows-core | bench]
+# Usage: install-deps.sh [--check] [windows-core | windows | bench]
 # --check installs nothing: it prints one line naming what is missing, so that `make build` never
 # asks for root. Without dpkg (not Debian) nothing is checked or installed either.
 set -euo pipefail
@@ -10,8 +10,8 @@ group=""
 for arg in "$@"; do
     case "$arg" in
         --check) check=true ;;
-        windows-core | bench) group=$arg ;;
-        *) echo "usage: $0 [--check] [windows-core | bench]" >&2; exit 2 ;;
+        windows-core | windows | bench) group=$arg ;;
+        *) echo "usage: $0 [--check] [windows-core | windows | bench]" >&2; exit 2 ;;
     esac
 done
 
@@ -55,6 +55,13 @@ packages=(
 # cross compiler and Wine to run its test programs.
 if [ "$group" = windows-core ]; then
     packages+=(g++-mingw-w64-x86-64-posix wine64)
+fi
+
+# `scripts/install-deps.sh windows` adds what the Windows program and its tests need: the MinGW-w64
+# cross compiler, Debian's Qt host tools, Wine with its own fonts (Tahoma, "MS Sans Serif"), and
+# what scripts/qt-mingw.sh and build-qt-mingw.sh need to unpack, fetch and build Qt.
+if [ "$group" = windows ]; then
+    packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 fonts-wine xz-utils dpkg-dev)
 fi
 
 # `scripts/install-deps.sh bench` adds what `make bench` needs: Google Benchmark; for the

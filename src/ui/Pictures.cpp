@@ -8,20 +8,28 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
 #include "SwirlFormula.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace brusvol::ui {
 
+#ifdef BRUSVOL_SWIRL_PART_MADE
 namespace {
 
 #include "SwirlPart.inc"  // kShownPixels, made at build time
 
 }  // namespace
+#endif
 
 QPixmap SwirlPicture(const QRect &part) {
+#ifdef BRUSVOL_SWIRL_PART_MADE
     const QRect shown(swirl::kShownLeft, swirl::kShownTop, swirl::kShownWidth, swirl::kShownHeight);
     if (part == shown) {
         static_assert(std::size(kShownPixels) ==
@@ -30,6 +38,7 @@ QPixmap SwirlPicture(const QRect &part) {
                            part.height(), qsizetype{part.width()} * 4, QImage::Format_RGB32);
         return QPixmap::fromImage(drawn);
     }
+#endif
     QImage image(part.size(), QImage::Format_RGB32);
     for (int y = part.top(); y <= part.bottom(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y - part.top()));
@@ -41,6 +50,56 @@ QPixmap SwirlPicture(const QRect &part) {
 
 namespace {
 
+#ifdef Q_OS_WIN
+// The icon of the program file's resource, the one Explorer and the taskbar show, so that the
+// windows carry the same pictures.
+class TIconResource : public QIconEngine {
+  public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        const int side = std::max(size.width(), size.height());
+        // Windows takes the group's picture nearest in size and scales it to the side.
+        auto *icon =
+            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconId),
+                                          IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+        if (icon == nullptr) return {};
+        QPixmap picture = QPixmap::fromImage(QImage::fromHICON(icon));
+        DestroyIcon(icon);
+        if (picture.size() == size) return picture;
+        return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        return size;
+    }
+
+    // The sizes of the icon group's pictures: after three words (the last is the count), entries
+    // of 14 bytes that start with width and height, where 0 stands for 256.
+    QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        QList<QSize> sizes;
+        const HMODULE module = GetModuleHandleW(nullptr);
+        const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(kIconId), RT_GROUP_ICON);
+        if (found == nullptr) return sizes;
+        const auto *group = static_cast<const BYTE *>(LockResource(LoadResource(module, found)));
+        WORD count = 0;
+        std::memcpy(&count, group + 4, sizeof count);
+        for (WORD i = 0; i < count; ++i) {
+            const int side = group[6 + 14 * i] == 0 ? 256 : group[6 + 14 * i];
+            sizes.append(QSize(side, side));
+        }
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new TIconResource(*this); }
+
+  private:
+    static constexpr WORD kIconId = 1;  // as the resource script numbers it
+};
+#else
 // The icon's pictures, decoded when the program was built, by side in pixels.
 struct TIconPicture {
     int side;
@@ -91,10 +150,17 @@ class TIconPictures : public QIconEngine {
 
     QIconEngine *clone() const override { return new TIconPictures(*this); }
 };
+#endif
 
 }  // namespace
 
-QIcon ApplicationIcon() { return QIcon(new TIconPictures); }
+QIcon ApplicationIcon() {
+#ifdef Q_OS_WIN
+    return QIcon(new TIconResource);
+#else
+    return QIcon(new TIconPictures);
+#endif
+}
 
 QPixmap ArrowGlyph(TArrow direction) {
     constexpr int kSize = 30;

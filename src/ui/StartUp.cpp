@@ -18,6 +18,11 @@ std::unique_ptr<TForm1> StartUp() {
     QCoreApplication::setApplicationVersion(QStringLiteral(BRUSVOL_VERSION));
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRUSVOL_APP_ID));
+#ifdef Q_OS_WIN
+    // The themed buttons' wide margins cut the captions that fill the fixed button sizes, such as
+    // "Отменить последний расчет"; the classic style's narrow ones keep them whole.
+    QApplication::setStyle(QStringLiteral("windows"));
+#endif
     ReadUserDecimalSeparator();
     auto mainWindow = std::make_unique<TForm1>();
     Form1 = mainWindow.get();

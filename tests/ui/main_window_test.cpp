@@ -116,6 +116,9 @@ class TMainWindowTest : public QObject {
 
     // Built into the program decoded, each size the same pixels as the installed picture.
     void iconHoldsTheInstalledPictures() {
+#ifdef Q_OS_WIN
+        QSKIP("On Windows the windows take the program file's icon (the windows test)");
+#endif
         const QIcon icon = QApplication::windowIcon();
         const QList<QSize> sizes = icon.availableSizes();
         QCOMPARE(sizes.size(), 8);
