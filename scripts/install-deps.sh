@@ -36,6 +36,8 @@ fi
 # scripts/build-qt-mingw.sh needs to fetch and build Qt's sources.
 if [ "${1:-}" = windows ]; then
     packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 xvfb xz-utils dpkg-dev)
+    # The installer (NSIS), and its tests: windows found by title, a Russian locale compiled.
+    packages+=(nsis xdotool locales)
 fi
 
 # `scripts/install-deps.sh bench` adds what `make bench` needs: Google Benchmark, hyperfine and
