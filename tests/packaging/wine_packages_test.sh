@@ -3,7 +3,7 @@
 # own under WORK_DIR, so that nothing outside it is touched:
 #   wine_packages_test.sh installer WORK_DIR SETUP_EXE VERSION PUBLISHER
 #       silent install, the program started from its Start-menu shortcut, a second install over the
-#       first, silent uninstall; then the same per user; and the pages' language.
+#       first, silent uninstall; then per user, and into a folder of one's own; the pages' language.
 #   wine_packages_test.sh portable WORK_DIR PROGRAM_DIR
 #       the program started from the unpacked portable archive.
 # WINE and WINESERVER name Wine's programs (default wine64, wineserver).
@@ -48,7 +48,8 @@ export DISPLAY
 # A Wine server that stays up between the steps, with Wine's own services: each step starts fast.
 mkdir -p "$WINEPREFIX"
 "$WINESERVER" -p
-"$WINE" wineboot.exe --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(cat "$work/wineboot.log")"
+"$WINE" wineboot.exe --init >"$work/wineboot.log" 2>&1 ||
+    fail "wineboot failed: $(cat "$work/wineboot.log")"
 
 # Retries the command for up to $1 seconds until it succeeds.
 within() {
@@ -61,6 +62,7 @@ within() {
 }
 shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 gone() { ! shown "$1"; }
+absent() { [ ! -e "$1" ]; }
 
 # Starts a program (a Windows path, or a Unix path after /unix), waits for its main window
 # "Brusvol" and closes it as the close box does; the program must then end.
@@ -115,19 +117,22 @@ installer() {
     done
     grep -aqF 'C:\Program Files\Brusvol\brusvol.exe' "$menu_file" ||
         fail "the Start-menu shortcut does not point at the installed program"
-    local name expected
-    for name in DisplayName DisplayVersion Publisher DisplayIcon UninstallString; do
-        case $name in
-        DisplayName) expected=Brusvol ;;
-        DisplayVersion) expected=$version ;;
-        Publisher) expected=$publisher ;;
-        DisplayIcon) expected='C:\Program Files\Brusvol\brusvol.exe,0' ;;
-        UninstallString) expected='"C:\Program Files\Brusvol\Uninstall.exe" /AllUsers' ;;
-        esac
-        [ "$(reg_value "$key" "$name")" = "$expected" ] ||
-            fail "$name in the Uninstall key is \"$(reg_value "$key" "$name")\", not \"$expected\""
+    local -A expected=(
+        [DisplayName]=Brusvol
+        [DisplayVersion]=$version
+        [Publisher]=$publisher
+        [DisplayIcon]='C:\Program Files\Brusvol\brusvol.exe,0'
+        [UninstallString]='"C:\Program Files\Brusvol\Uninstall.exe" /AllUsers'
+    )
+    local name value
+    for name in "${!expected[@]}"; do
+        value=$(reg_value "$key" "$name")
+        [ "$value" = "${expected[$name]}" ] ||
+            fail "$name in the Uninstall key is \"$value\", not \"${expected[$name]}\""
     done
-    [ "$(reg_value "$key" EstimatedSize)" != 0x0 ] || fail "no EstimatedSize in the Uninstall key"
+    # The size in KiB: the program alone is several MiB.
+    value=$(reg_value "$key" EstimatedSize)
+    [[ $value =~ ^0x[0-9a-f]{4,}$ ]] || fail "EstimatedSize in the Uninstall key is \"$value\""
 
     echo "Started from the Start-menu shortcut"
     start_and_close "$menu"
@@ -140,19 +145,28 @@ installer() {
     echo "Uninstalled silently"
     "$WINE" 'C:\Program Files\Brusvol\Uninstall.exe' /S || fail "the uninstaller did not start"
     # The uninstaller runs on from a copy of itself in the temporary folder.
-    within 60 eval '! [ -e "$dir" ]' || fail "the program's folder is still there"
+    within 60 absent "$dir" || fail "the program's folder is still there"
     nothing_left
 
     echo "Per user, silently, with /CurrentUser; uninstalled without it"
     "$WINE" "$setup" /S /CurrentUser || fail "the per-user install failed"
     local user_dir
     user_dir=$(find "$drive_c/users" -path '*/AppData/Local/Programs/Brusvol' -type d)
-    [ -f "$user_dir/brusvol.exe" ] || fail "the per-user install put nothing into AppData\\Local\\Programs"
+    [ -f "$user_dir/brusvol.exe" ] ||
+        fail "the per-user install put nothing into AppData\\Local\\Programs"
     [ "$(reg_value "HKCU\\$uninstall_keys\\Brusvol" DisplayName)" = Brusvol ] ||
         fail "no per-user Uninstall key"
     key_exists "$key" && fail "the per-user install wrote the per-machine Uninstall key"
     "$WINE" start /unix "$user_dir/Uninstall.exe" /S || fail "the uninstaller did not start"
-    within 60 eval '! [ -e "$user_dir" ]' || fail "the per-user folder is still there"
+    within 60 absent "$user_dir" || fail "the per-user folder is still there"
+    nothing_left
+
+    echo "Into a folder given with /D"
+    "$WINE" "$setup" /S '/D=C:\Apps\Brusvol' || fail "the install into another folder failed"
+    [ -f "$drive_c/Apps/Brusvol/brusvol.exe" ] || fail "/D did not choose the folder"
+    absent "$dir" || fail "/D installed into Program Files as well"
+    "$WINE" 'C:\Apps\Brusvol\Uninstall.exe' /S || fail "the uninstaller did not start"
+    within 60 absent "$drive_c/Apps/Brusvol" || fail "the folder given with /D is still there"
     nothing_left
 
     # The pages speak the language of Windows, which Wine takes from the locale: a Russian one is
