@@ -20,6 +20,7 @@ build: configure
 # The whole suite, then again under the sanitizers, the format check and 10 s of each fuzzer.
 test: build
 	ctest --preset $(PRESET) --output-on-failure
+	@$(MAKE) --no-print-directory test-windows-if-at-hand
 	@$(MAKE) --no-print-directory check-format
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
@@ -74,6 +75,29 @@ windows:
 	@scripts/install-deps.sh windows
 	cmake --preset windows
 	cmake --build --preset windows
+
+# The Windows program's tests under Wine, in one session (scripts/wine-session.sh): the logic, the
+# window tests on the Windows API, the program file's imports and version record. Builds the static
+# Qt for MinGW first when none is at hand.
+WINDOWS_SESSION := scripts/wine-session.sh $(CURDIR)/build/windows/wineprefix
+.PHONY: test-windows test-windows-if-at-hand screenshots-windows
+test-windows:
+	@scripts/install-deps.sh windows
+	@scripts/qt-mingw.sh --build >/dev/null
+	cmake --preset windows
+	cmake --build --preset windows
+	$(WINDOWS_SESSION) ctest --preset windows
+
+# Part of `make test`: the Windows tests when a Qt for MinGW is at hand (without building one).
+test-windows-if-at-hand:
+	@if scripts/qt-mingw.sh >/dev/null 2>&1; then $(MAKE) --no-print-directory test-windows; \
+	else echo "Windows tests skipped: no Qt for MinGW at hand (set QT_MINGW_PREFIX, or put" \
+		"qt-6.4.2-mingw-w64-static.tar.xz in ../shared/toolchains/, or run make test-windows)"; fi
+
+# The four windows drawn by the Windows program under Wine, into docs/screenshots/windows/.
+screenshots-windows: windows
+	$(WINDOWS_SESSION) wine build/windows/tests/ui/brusvol_screenshots.exe \
+		Z:$(CURDIR)/docs/screenshots/windows
 
 # The Windows installer and portable archive, in build/windows/package/.
 .PHONY: package-windows

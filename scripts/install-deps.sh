@@ -32,10 +32,11 @@ if [ "${1:-}" = windows-core ]; then
 fi
 
 # `scripts/install-deps.sh windows` adds what the Windows program and its tests need: the MinGW-w64
-# cross compiler, Debian's Qt host tools, Wine and an X server for its windows, and what
-# scripts/build-qt-mingw.sh needs to fetch and build Qt's sources.
+# cross compiler, Debian's Qt host tools, Wine with its own fonts ("MS Sans Serif") and an X server
+# for its windows, and what scripts/build-qt-mingw.sh needs to fetch and build Qt's sources.
 if [ "${1:-}" = windows ]; then
-    packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 xvfb xz-utils dpkg-dev)
+    packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 fonts-wine xvfb xz-utils
+               dpkg-dev)
     # The installer (NSIS), and its tests: windows found by title, a Russian locale compiled.
     packages+=(nsis xdotool locales)
 fi

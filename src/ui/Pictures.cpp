@@ -11,7 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace brusvol::ui {
 
@@ -42,6 +47,57 @@ QPixmap SwirlPicture(const QRect &part) {
 }
 
 namespace {
+
+#ifdef Q_OS_WIN
+// The icon of the program file's resource, the one Explorer and the taskbar show, so that the
+// windows carry the same pictures.
+class TIconResource : public QIconEngine {
+  public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        const int side = std::max(size.width(), size.height());
+        // Windows takes the group's picture nearest in size and scales it to the side.
+        auto *icon =
+            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconId),
+                                          IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+        if (icon == nullptr) return {};
+        QPixmap picture = QPixmap::fromImage(QImage::fromHICON(icon));
+        DestroyIcon(icon);
+        if (picture.size() == size) return picture;
+        return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        return size;
+    }
+
+    // The sizes of the icon group's pictures: after three words (the last is the count), entries
+    // of 14 bytes that start with width and height, where 0 stands for 256.
+    QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        QList<QSize> sizes;
+        const HMODULE module = GetModuleHandleW(nullptr);
+        const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(kIconId), RT_GROUP_ICON);
+        if (found == nullptr) return sizes;
+        const auto *group = static_cast<const BYTE *>(LockResource(LoadResource(module, found)));
+        WORD count = 0;
+        std::memcpy(&count, group + 4, sizeof count);
+        for (WORD i = 0; i < count; ++i) {
+            const int side = group[6 + 14 * i] == 0 ? 256 : group[6 + 14 * i];
+            sizes.append(QSize(side, side));
+        }
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new TIconResource(*this); }
+
+  private:
+    static constexpr WORD kIconId = 1;  // as the resource script numbers it
+};
+#endif
 
 // Decodes a size of the icon only when something asks for it: a window system that takes its
 // icons from the desktop entry never does, and start-up saves decoding all of them.
@@ -96,7 +152,13 @@ class TIconFiles : public QIconEngine {
 
 }  // namespace
 
-QIcon ApplicationIcon() { return QIcon(new TIconFiles); }
+QIcon ApplicationIcon() {
+#ifdef Q_OS_WIN
+    return QIcon(new TIconResource);
+#else
+    return QIcon(new TIconFiles);
+#endif
+}
 
 QPixmap ArrowGlyph(TArrow direction) {
     constexpr int kSize = 30;

@@ -12,8 +12,9 @@ namespace brusvol::ui {
 inline constexpr QSize kSwirlSize(568, 386);
 QPixmap SwirlPicture(const QRect &part = QRect(QPoint(0, 0), kSwirlSize));
 
-// The application icon, a red four-bladed pinwheel on black: the pictures that the packages
-// install, built into the program in every size they come in.
+// The application icon, a red four-bladed pinwheel on black: on Windows the program file's icon
+// resource, elsewhere the pictures that the packages install, built into the program in every
+// size they come in.
 QIcon ApplicationIcon();
 
 // The glyph of a log window's scroll arrow: a navy arrow on a transparent 30 x 30 square.

@@ -36,7 +36,7 @@ BEGIN
     BEGIN
       VALUE \"CompanyName\", \"${DOMAIN}\"
       VALUE \"FileDescription\", \"\"
-      VALUE \"FileVersion\", \"1.0.0.0\"
+      VALUE \"FileVersion\", \"${VERSION}\"
       VALUE \"InternalName\", \"\"
       VALUE \"LegalCopyright\", \"\"
       VALUE \"LegalTrademarks\", \"\"

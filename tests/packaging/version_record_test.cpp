@@ -1,21 +1,29 @@
-// Reads the version record of this test program, which is linked with the program's resource
-// script, through the Windows API, as the file's properties page in Explorer does.
+// Reads the version record and the icon of a program file through the Windows API, as the file's
+// properties page in Explorer does: the file that BRUSVOL_PROGRAM_FILE names, else this test
+// program, which is linked with the program's resource script.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<char> OwnVersionRecord() {
+std::wstring CheckedFile() {
+    if (const wchar_t *named = _wgetenv(L"BRUSVOL_PROGRAM_FILE")) return named;
     wchar_t path[MAX_PATH];
-    if (GetModuleFileNameW(nullptr, path, MAX_PATH) == 0) return {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::wstring(path, length);
+}
+
+std::vector<char> VersionRecord() {
+    const std::wstring path = CheckedFile();
     DWORD ignored = 0;
-    std::vector<char> record(GetFileVersionInfoSizeW(path, &ignored));
+    std::vector<char> record(GetFileVersionInfoSizeW(path.c_str(), &ignored));
     if (record.empty() ||
-        !GetFileVersionInfoW(path, 0, static_cast<DWORD>(record.size()), record.data())) {
+        !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(record.size()), record.data())) {
         return {};
     }
     return record;
@@ -38,7 +46,7 @@ std::string StringField(std::vector<char> &record, const std::string &name) {
 }
 
 TEST(VersionRecord, HoldsTheFieldsOfTheProgramFile) {
-    auto record = OwnVersionRecord();
+    auto record = VersionRecord();
     ASSERT_FALSE(record.empty()) << "no version record";
 
     void *value = nullptr;
@@ -59,7 +67,7 @@ TEST(VersionRecord, HoldsTheFieldsOfTheProgramFile) {
         {"CompanyName", BRUSVOL_WEB_DOMAIN},
         {"Comments", "Произведено " BRUSVOL_WEB_DOMAIN},
         {"ProductName", "Brusvol"},
-        {"FileVersion", "1.0.0.0"},
+        {"FileVersion", BRUSVOL_VERSION},
         {"ProductVersion", "1.0.0.0"},
         {"FileDescription", ""},
         {"InternalName", ""},
@@ -78,7 +86,11 @@ TEST(VersionRecord, HoldsTheFieldsOfTheProgramFile) {
 }
 
 TEST(VersionRecord, CarriesThePinwheelIcon) {
-    EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)), nullptr);
+    const HMODULE file = LoadLibraryExW(CheckedFile().c_str(), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(file, nullptr);
+    EXPECT_NE(LoadImageW(file, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0), nullptr);
+    FreeLibrary(file);
 }
 
 }  // namespace
