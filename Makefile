@@ -1,48 +1,67 @@
-# The one entry point: `make run` and `make test` install what is missing, then build.
+# The one entry point: `make run` and `make test` install what is missing, then build; the other
+# targets only say what is missing (never sudo).
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test run clean test-windows-core test-asan check-format fuzz package
+.PHONY: all deps check-deps configure build test run clean test-windows-core test-asan check-format \
+	fuzz package build-packager
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
-configure: deps
+check-deps:
+	@scripts/install-deps.sh --check
+
+configure: check-deps
 	cmake --preset $(PRESET)
 
 build: configure
 	cmake --build --preset $(PRESET)
 
-# The whole suite, then again under the sanitizers, the format check and 10 s of each fuzzer.
-test: build
+# The whole suite, then the format check, again under the sanitizers, 10 s of each fuzzer and the
+# packager's build.
+test: deps
+	@$(MAKE) --no-print-directory build
 	ctest --preset $(PRESET) --output-on-failure
 	@$(MAKE) --no-print-directory test-windows-if-at-hand
 	@$(MAKE) --no-print-directory check-format
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
+	@$(MAKE) --no-print-directory build-packager
+
+# The logic and the program as a Debian packager builds them (build/packager): a plain Release with
+# the flags of dpkg-buildflags, all hardening on, warnings as errors.
+PACKAGER_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+build-packager: check-deps
+	cmake -S . -B build/packager -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DBRUSVOL_WARNINGS_AS_ERRORS=ON \
+		-DCMAKE_CXX_FLAGS="$$($(PACKAGER_FLAGS) CPPFLAGS) $$($(PACKAGER_FLAGS) CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGER_FLAGS) LDFLAGS)"
+	cmake --build build/packager
 
 # Every test built with AddressSanitizer and UndefinedBehaviorSanitizer (build/asan).
-test-asan: deps
+test-asan: check-deps
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
 
-check-format: deps
+check-format: check-deps
 	@scripts/check-format.sh
 
 # Each fuzzer for FUZZ_SECONDS, two at a time (build/fuzz); prints the executions each reached.
-fuzz: deps
+fuzz: check-deps
 	cmake --preset fuzz -DBRUSVOL_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build --preset fuzz
 	ctest --preset fuzz
 	@awk '/^[0-9]+\/[0-9]+ Test: /{t=$$3} /number_of_executed_units/{print t ": " $$2 " executions"}' \
 		build/fuzz/Testing/Temporary/LastTest.log
 
-run: build
+run: deps
+	@$(MAKE) --no-print-directory build
 	$(BUILD_DIR)/src/brusvol
 
 # Pictures of the windows after a few calculations, drawn offscreen, into docs/screenshots/.
@@ -57,14 +76,14 @@ package: build
 # The benchmarks against their targets, built in build/bench (not part of `make test`).
 .PHONY: bench
 bench:
-	@scripts/install-deps.sh bench
+	@scripts/install-deps.sh --check bench
 	cmake --preset bench
 	cmake --build --preset bench
 	@scripts/bench.py build/bench
 
 # The logic and its tests cross-built with MinGW-w64 and run under Wine (not part of `make test`).
 test-windows-core:
-	@scripts/install-deps.sh windows-core
+	@scripts/install-deps.sh --check windows-core
 	cmake --preset windows-core
 	cmake --build --preset windows-core
 	ctest --preset windows-core
@@ -72,7 +91,7 @@ test-windows-core:
 # The Windows program, build/windows/src/brusvol.exe: one file with Qt linked in statically.
 .PHONY: windows qt-mingw
 windows:
-	@scripts/install-deps.sh windows
+	@scripts/install-deps.sh --check windows
 	cmake --preset windows
 	cmake --build --preset windows
 
@@ -82,15 +101,17 @@ windows:
 WINDOWS_SESSION := scripts/wine-session.sh $(CURDIR)/build/windows/wineprefix
 .PHONY: test-windows test-windows-if-at-hand screenshots-windows
 test-windows:
-	@scripts/install-deps.sh windows
+	@scripts/install-deps.sh --check windows
 	@scripts/qt-mingw.sh --build >/dev/null
 	cmake --preset windows
 	cmake --build --preset windows
 	$(WINDOWS_SESSION) ctest --preset windows
 
-# Part of `make test`: the Windows tests when a Qt for MinGW is at hand (without building one).
+# Part of `make test`, which installs what they need: the Windows tests when a Qt for MinGW is at
+# hand (without building one).
 test-windows-if-at-hand:
-	@if scripts/qt-mingw.sh >/dev/null 2>&1; then $(MAKE) --no-print-directory test-windows; \
+	@if scripts/qt-mingw.sh >/dev/null 2>&1; then scripts/install-deps.sh windows && \
+		$(MAKE) --no-print-directory test-windows; \
 	else echo "Windows tests skipped: no Qt for MinGW at hand (set QT_MINGW_PREFIX, or put" \
 		"qt-6.4.2-mingw-w64-static.tar.xz in ../shared/toolchains/, or run make test-windows)"; fi
 
@@ -107,7 +128,7 @@ package-windows: windows
 # Builds the static Qt for MinGW from Debian's source package into the cache (30-45 minutes),
 # unless one is at hand already.
 qt-mingw:
-	@scripts/install-deps.sh windows
+	@scripts/install-deps.sh --check windows
 	@scripts/qt-mingw.sh --build
 
 clean:

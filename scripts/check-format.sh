@@ -8,12 +8,16 @@ clang_format=${CLANG_FORMAT:-clang-format-14}
 mode=(--dry-run --Werror)
 [ "${1:-}" = "--fix" ] && mode=(-i)
 
-# Tracked and new files alike, never what a build produced.
+# Our own folders: a build tree elsewhere (say build-clang/) holds generated sources that are not ours.
+folders=(src tests fuzz bench)
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' |
-        while read -r f; do [ -f "$f" ] && echo "$f"; done)
+    # Tracked files, and new ones under our folders that git does not ignore.
+    mapfile -t files < <({
+        git ls-files --cached -- '*.h' '*.cpp'
+        git ls-files --others --exclude-standard -- "${folders[@]/%//*.h}" "${folders[@]/%//*.cpp}"
+    } | sort -u | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 else
-    mapfile -t files < <(find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print)
+    mapfile -t files < <(find "${folders[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print)
 fi
 
 "$clang_format" "${mode[@]}" "${files[@]}"

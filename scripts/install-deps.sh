@@ -1,6 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing Brusvol need, only those missing.
+# Usage: install-deps.sh [--check] [windows-core | windows | bench]
+# --check installs nothing: it prints one line naming what is missing, so that `make build` never
+# asks for root. Without dpkg (not Debian) nothing is checked or installed either.
 set -euo pipefail
+
+check=false
+group=""
+for arg in "$@"; do
+    case "$arg" in
+        --check) check=true ;;
+        windows-core | windows | bench) group=$arg ;;
+        *) echo "usage: $0 [--check] [windows-core | windows | bench]" >&2; exit 2 ;;
+    esac
+done
 
 packages=(
     build-essential
@@ -18,23 +31,25 @@ packages=(
     libclang-rt-14-dev
     clang-format-14
     llvm-14
-    # The desktop entry, metainfo, Windows version record and Debian package tests.
+    # The desktop entry, metainfo, Windows version record, manual page and Debian package tests.
     desktop-file-utils
     appstream
     binutils-mingw-w64-x86-64
     dpkg-dev
+    groff-base
+    lintian
 )
 
 # `scripts/install-deps.sh windows-core` adds what `make test-windows-core` needs: the MinGW-w64
 # cross compiler and Wine to run its test programs.
-if [ "${1:-}" = windows-core ]; then
+if [ "$group" = windows-core ]; then
     packages+=(g++-mingw-w64-x86-64-posix wine64)
 fi
 
 # `scripts/install-deps.sh windows` adds what the Windows program and its tests need: the MinGW-w64
 # cross compiler, Debian's Qt host tools, Wine with its own fonts ("MS Sans Serif") and an X server
 # for its windows, and what scripts/build-qt-mingw.sh needs to fetch and build Qt's sources.
-if [ "${1:-}" = windows ]; then
+if [ "$group" = windows ]; then
     packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 fonts-wine xvfb xz-utils
                dpkg-dev)
     # The installer (NSIS), and its tests: windows found by title, a Russian locale compiled.
@@ -43,8 +58,13 @@ fi
 
 # `scripts/install-deps.sh bench` adds what `make bench` needs: Google Benchmark, hyperfine and
 # GNU time for the start-up probes, Python for the table.
-if [ "${1:-}" = bench ]; then
+if [ "$group" = bench ]; then
     packages+=(libbenchmark-dev hyperfine time python3)
+fi
+
+if ! command -v dpkg >/dev/null; then
+    echo "install-deps: no dpkg, so not installing (Debian would need: ${packages[*]})"
+    exit 0
 fi
 
 missing=()
@@ -52,6 +72,11 @@ for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+
+if $check; then
+    echo "install-deps: missing ${missing[*]}; not installing them here (scripts/install-deps.sh${group:+ $group} does)"
+    exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 sudo=""

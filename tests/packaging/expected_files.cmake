@@ -3,7 +3,10 @@
 set(expected_files
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
-    share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+    share/icons/hicolor/scalable/apps/${APP_ID}.svg
+    share/man/man1/brusvol.1.gz
+    share/doc/brusvol/copyright
+    share/doc/brusvol/changelog.gz)
 set(expected_icon_sizes 16 22 24 32 48 64 128 256)
 foreach(size IN LISTS expected_icon_sizes)
     list(APPEND expected_files share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)

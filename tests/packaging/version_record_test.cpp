@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "version.h"
+
 namespace {
 
 std::wstring CheckedFile() {

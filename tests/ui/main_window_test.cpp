@@ -17,6 +17,7 @@
 #include "Unit4.h"
 #include "logic/numeric_text.h"
 #include "ui_test_support.h"
+#include "version.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class TMainWindowTest : public QObject {
 
     void startUpShowsTheMainWindowOnly() {
         QCOMPARE(QCoreApplication::applicationName(), "Brusvol");
-        QCOMPARE(QCoreApplication::applicationVersion(), "1.2.0.0");
+        QCOMPARE(QCoreApplication::applicationVersion(), BRUSVOL_VERSION);
         QCOMPARE(Form1, mainWindow_.get());
         QVERIFY(Form1->isVisible());
         for (const QWidget *form : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form3),

@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <memory>
 #include <string>
 
 #include "StartUp.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "ui_test_support.h"
 
@@ -109,6 +112,22 @@ class TWindowsTest : public QObject {
         const int side = GetSystemMetrics(SM_CXSMICON);
         QCOMPARE(QImage::fromHICON(shown).convertToFormat(QImage::Format_ARGB32),
                  ResourceIcon(side));
+    }
+
+    // The captions fill the fixed button sizes; Windows' own button style must leave them room.
+    void buttonCaptionsFitTheirButtons() {
+        for (QWidget *form : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form3)}) {
+            form->show();
+            for (QPushButton *button : form->findChildren<QPushButton *>()) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                const QRect room =
+                    button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+                QVERIFY2(room.width() >= button->fontMetrics().horizontalAdvance(button->text()),
+                         qPrintable(button->objectName()));
+            }
+            form->close();
+        }
     }
 
   private:
