@@ -126,6 +126,11 @@ screenshots-windows: windows
 	$(WINDOWS_SESSION) wine build/windows/tests/ui/brusvol_screenshots.exe \
 		Z:$(CURDIR)/docs/screenshots/windows
 
+# The Windows installer and portable archive, in build/windows/package/.
+.PHONY: package-windows
+package-windows: windows
+	cmake --build --preset windows --target package
+
 # Builds the static Qt for MinGW from Debian's source package into the cache (30-45 minutes),
 # unless one is at hand already.
 qt-mingw:

@@ -61,7 +61,10 @@ fi
 # cross compiler, Debian's Qt host tools, Wine with its own fonts (Tahoma, "MS Sans Serif"), and
 # what scripts/qt-mingw.sh and build-qt-mingw.sh need to unpack, fetch and build Qt.
 if [ "$group" = windows ]; then
-    packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 fonts-wine xz-utils dpkg-dev)
+    packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 fonts-wine xvfb xz-utils
+               dpkg-dev)
+    # The installer (NSIS), and its tests: windows found by title, a Russian locale compiled.
+    packages+=(nsis xdotool locales)
 fi
 
 # `scripts/install-deps.sh bench` adds what `make bench` needs: Google Benchmark; for the

@@ -1,0 +1,9 @@
+# Read by CPack before each generator runs (CPACK_PROJECT_CONFIG_FILE): the installer and the
+# portable archive differ in name, and the archive holds the files themselves, without a folder.
+set(CPACK_PACKAGE_FILE_NAME "${CPACK_NSIS_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-win64")
+if(CPACK_GENERATOR STREQUAL "NSIS")
+    string(APPEND CPACK_PACKAGE_FILE_NAME "-setup")
+elseif(CPACK_GENERATOR STREQUAL "ZIP")
+    string(APPEND CPACK_PACKAGE_FILE_NAME "-portable")
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+endif()
