@@ -52,8 +52,10 @@ TEST_F(NumericText, FilteringKeepsTheCursorAfterItsCharacter) {
         const std::size_t cursor = text.find('|');
         text.erase(cursor, 1);
         const TFilteredText kept = FilterInput(&KeepDigits, text, cursor);
-        std::string shown = kept.text;
-        shown.insert(kept.cursor, "|");
+        // Joined, not inserted: GCC 12 at -O3 sees a false overlap (-Wrestrict) in insert.
+        const std::string_view view = kept.text;
+        const std::string shown =
+            std::string(view.substr(0, kept.cursor)) + '|' + std::string(view.substr(kept.cursor));
         EXPECT_EQ(shown, c.after) << c.before;
     }
     EXPECT_EQ(FilterInput(&KeepDecimalChars, "1,x5", 3).cursor, 2U);
