@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QShowEvent>
 
@@ -9,6 +10,9 @@
 
 namespace brusvol::ui {
 namespace {
+
+// The program's own reports, told apart from what Qt's platform code logs (under Wine, say).
+Q_LOGGING_CATEGORY(lcInternalError, "brusvol.internal")
 
 // QMessageBox sizes itself when shown, so it can be centred only then.
 class TScreenCentredBox : public QMessageBox {
@@ -32,7 +36,7 @@ void ShowFailure(const CalculationError &failure) {
 }
 
 void ShowInternalError(const char *what) {
-    qCritical("Internal error: %s", what);
+    qCCritical(lcInternalError, "Internal error: %s", what);
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
                     QStringLiteral("В программе произошла внутренняя ошибка: ") +
                         QString::fromStdString(ErrorBoxText(what)),

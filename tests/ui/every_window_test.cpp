@@ -111,7 +111,12 @@ class TEveryWindowTest : public QObject {
             const QLabel *label = LabelOf(form, widget);
             QString expected;
             if (role == QAccessible::ComboBox) {
+#ifdef Q_OS_UNIX
+                // Qt names a list by its value there; the label comes by the relation.
                 expected = static_cast<QComboBox *>(widget)->currentText();
+#else
+                expected = label != nullptr ? label->text() : QString();
+#endif
                 const auto labelledBy = iface->relations(QAccessible::Label);
                 QVERIFY2(label != nullptr && !labelledBy.isEmpty() &&
                              labelledBy.first().first->object() == label,

@@ -256,8 +256,10 @@ class TMainWindowTest : public QObject {
     void guardTellsFaultsFromCalculationFailures() {
         static QStringList critical;
         const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext & /*context*/, const QString &text) {
-                if (type == QtCriticalMsg) critical << text;
+            [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+                if (type == QtCriticalMsg && context.category != nullptr &&
+                    QByteArrayView(context.category).startsWith("brusvol"))
+                    critical << text;
             });
         const TBoxSeen fault = CloseNextBox([] {
             brusvol::ui::Guarded([] { throw std::invalid_argument("unsupported pattern"); });

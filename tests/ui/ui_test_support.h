@@ -141,8 +141,9 @@ inline TBoxSeen CloseNextBox(const std::function<void()> &act) {
 }
 
 // Makes a window test fail at once, instead of blocking or passing, when the windows report an
-// internal error (qCritical) or a modal window opens that no test asked for; such a window is
-// closed. Create one in initTestCase, after Qt Test has installed its own message handler.
+// internal error (a critical message of the program's own "brusvol" categories) or a modal window
+// opens that no test asked for; such a window is closed. Create one in initTestCase, after Qt Test
+// has installed its own message handler.
 class TFailFast {
   public:
     TFailFast() {
@@ -158,7 +159,10 @@ class TFailFast {
   private:
     static void Handle(QtMsgType type, const QMessageLogContext &context, const QString &text) {
         previous_(type, context, text);
-        if (type == QtCriticalMsg)
+        // Only the program's own reports: Qt's platform code has critical messages of its own
+        // that are no fault of the windows (Wine lacks some Windows calls).
+        if (type == QtCriticalMsg && context.category != nullptr &&
+            QByteArrayView(context.category).startsWith("brusvol"))
             QTest::qFail(qPrintable(QStringLiteral("critical message: ") + text),
                          context.file != nullptr ? context.file : __FILE__, context.line);
     }
