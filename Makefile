@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The one entry point: `make run` and `make test` install what is missing, then build; the other
 # targets only say what is missing (never sudo).
 PRESET ?= default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the program's start-up: a bare main window with a one-item menu, ended at its
 // first paint like the program's probe.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log window's list as it grows, driven offscreen through the real buttons: one calculation
 // with 1,000 and with 100,000 lines in the list, one undo, and reopening the window, which empties
 // the list. Each figure is a median in microseconds, of the wall clock and of the process's CPU

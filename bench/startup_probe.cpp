@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up up to the main window's first paint: what Project1.cpp runs, ended there.
 #include <QApplication>
 

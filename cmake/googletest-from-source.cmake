@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Answers find_package(GTest) by compiling GoogleTest from Debian's sources (package googletest),
 # for builds where the installed libgtest, built for the host, cannot link: the MinGW-w64 cross build.
 # Load it with -DCMAKE_PROJECT_TOP_LEVEL_INCLUDES=<this file>.

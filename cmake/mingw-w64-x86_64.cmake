@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix).
 # The test programs run under Wine, found here as the emulator unless one is given.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program: Debian's MinGW-w64 (mingw-w64-x86_64.cmake) with the static Qt for MinGW
 # that scripts/qt-mingw.sh finds or unpacks. The host tools (moc, rcc, uic) are Debian's own Qt's.
 set(BRUSVOL_QT_MINGW_PREFIX "$ENV{BRUSVOL_QT_MINGW_PREFIX}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KeepDigits and KeepDecimalChars on any bytes: they keep exactly the qualifying characters, in
 // their order, and a second filtering finds nothing more to delete. FilterInput puts the cursor
 // after the kept characters that stood before it, wherever it stood (the first byte picks a

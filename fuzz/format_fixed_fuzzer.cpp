@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FormatFixed over finite long double values and the four patterns, held against the reference
 // rounding, its grammar, and ParseDecimal reading the text back.
 //

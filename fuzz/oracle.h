@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Reference models that the fuzz targets hold the logic against. They share no code with it:

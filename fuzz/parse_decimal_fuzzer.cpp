@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ParseDecimal on any bytes, with either separator, held against the reference grammar and glibc's
 // correctly rounded strtold.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sequence of Reset/Calculate/Undo/BoardsPerCubicMetre calls on one tally, with any field texts,
 // held step by step against a model of the documented arithmetic: each volume rounded once to a
 // double, total = double(extended(total) + volume), an undo subtracts the last volume, a failure

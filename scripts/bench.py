@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the benchmarks built in build/bench and prints one table: each figure, its target, and
 whether it holds. Ratios compare figures taken in the same run, interleaved, so that a busy machine
 slows both sides alike; absolute times are context.

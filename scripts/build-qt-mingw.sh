@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the static Qt 6.4.2 for 64-bit Windows that the Windows program links (Core, Gui, Widgets,
 # Test; the windows, offscreen and minimal platform plugins; the Windows styles) from Debian 12's
 # own source package qt6-base, with Debian's MinGW-w64 GCC (posix threads), and installs it into

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ source of ours differs from what clang-format makes of it (the repo's .clang-format).
 # --fix rewrites the files instead.
 set -euo pipefail

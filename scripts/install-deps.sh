@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building and testing Brusvol need, only those missing.
 # Usage: install-deps.sh [--check] [windows-core | windows | bench]
 # --check installs nothing: it prints one line naming what is missing, so that `make build` never

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Finds the static Qt 6.4 for 64-bit MinGW that the Windows build links, and prints its prefix.
 #
 #   scripts/qt-mingw.sh           the prefix, unpacking the shared archive into the cache if needed;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # clang-tidy with the checks of .clang-tidy over the program's sources; any finding fails.
 # Usage: scripts/tidy.sh <build folder holding compile_commands.json>
 set -euo pipefail

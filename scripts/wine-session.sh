@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command (e.g. ctest) inside one Wine session for Windows programs with windows: the Wine
 # prefix PREFIX, made once, with Wine's null display driver (real Win32 windows that the programs
 # draw but no screen shows, so no X server is needed), its server kept up until the command ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the icon's pictures, decoded, as C++ arrays to the file named first on the command
 // line; the rest name the pictures, each "<side>=<png file>". Decoding them at start-up took a
 // tenth of it: the window system asks for every size when the main window is created.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the pixels of the part of the swirl that the main window shows, as a C++ array, to the
 // file named on the command line: drawing them at start-up took a fifth of it.
 #include <cstdio>

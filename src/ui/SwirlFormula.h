@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The swirl's pixels, shared by the program and the build tool that draws the part the main

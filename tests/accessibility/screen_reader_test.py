@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the program as a screen reader does, through the AT-SPI accessibility bus.
 
     screen_reader_test.py PROGRAM

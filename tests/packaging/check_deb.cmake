@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of the build tree BUILD_DIR with CPack into WORK_DIR and checks its name,
 # its fields and the paths it holds.
 include(${CMAKE_CURRENT_LIST_DIR}/expected_files.cmake)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Validates the desktop entry ENTRY with VALIDATE and checks that it names the windows' X11 class
 # WM_CLASS, by which docks match the running program to its launcher.
 execute_process(COMMAND ${VALIDATE} ${ENTRY} RESULT_VARIABLE result

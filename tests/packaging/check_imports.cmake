@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 cmake_minimum_required(VERSION 3.25)
 # Reads the DLLs that the program file PROGRAM imports (OBJDUMP -p) and fails on any that a clean
 # Windows 10 or 11 does not provide: the program must start with nothing beside it.

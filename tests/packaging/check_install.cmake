@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree BUILD_DIR into WORK_DIR/usr and checks what the install holds.
 include(${CMAKE_CURRENT_LIST_DIR}/expected_files.cmake)
 

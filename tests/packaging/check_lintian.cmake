@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs LINTIAN on the one Debian package in WORK_DIR; any error or warning fails.
 file(GLOB debs ${WORK_DIR}/*.deb)
 list(LENGTH debs count)

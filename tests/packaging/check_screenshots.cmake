@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The screenshots the metainfo METAINFO names are the pictures in SCREENSHOT_DIR, no more, no fewer.
 file(READ ${METAINFO} metainfo)
 string(REGEX MATCHALL "<image>[^<]*/([^</]+)</image>" images "${metainfo}")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles the resource script RC_FILE with WINDRES, decompiles the result and compares the version
 # record it holds with the one the program file must carry for DOMAIN and VERSION.
 file(REMOVE_RECURSE ${WORK_DIR})

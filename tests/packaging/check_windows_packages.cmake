@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows packages of the build tree BUILD_DIR with CPack into WORK_DIR: the installer
 # and the portable archive, by name; the archive holds exactly the program and the licence, and is
 # unpacked into WORK_DIR/portable for the test that starts the program from it.

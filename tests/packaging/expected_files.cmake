@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The files an install holds, relative to its prefix, for the application id APP_ID; the program
 # itself only when WITH_PROGRAM (the windows are built).
 set(expected_files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the version record and the icon of a program file through the Windows API, as the file's
 // properties page in Explorer does: the file that BRUSVOL_PROGRAM_FILE names, else this test
 // program, which is linked with the program's resource script.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows packages under Wine, each run in a fresh Wine prefix, home and X server of its
 # own under WORK_DIR, so that nothing outside it is touched:
 #   wine_packages_test.sh installer WORK_DIR SETUP_EXE VERSION PUBLISHER

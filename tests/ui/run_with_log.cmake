@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Qt Test program that follows the script's name on the command line (with the emulator
 # before it, if any), its log written to LOG, then prints the log: under Wine a test program's
 # standard output is lost.

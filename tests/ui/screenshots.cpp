@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes pictures of the windows, after a few calculations, into the folder named on the
 // command line (docs/screenshots by default). Runs offscreen: QT_QPA_PLATFORM=offscreen.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the windows do on Windows alone: the decimal separator follows the user's regional
 // settings while the program runs, and the icon is the program file's own.
 #include <windows.h>
