@@ -51,21 +51,13 @@ QPixmap SwirlPicture(const QRect &part) {
 
 namespace {
 
-#ifdef Q_OS_WIN
-// The icon of the program file's resource, the one Explorer and the taskbar show, so that the
-// windows carry the same pictures.
-class TIconResource : public QIconEngine {
+// An icon whose pictures are made only when something asks for a size: a window system that
+// takes its icons from the desktop entry never does. Picture gives the nearest one for a side.
+class TPictureIcon : public QIconEngine {
   public:
     QPixmap pixmap(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
-        const int side = std::max(size.width(), size.height());
-        // Windows takes the group's picture nearest in size and scales it to the side.
-        auto *icon =
-            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconId),
-                                          IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
-        if (icon == nullptr) return {};
-        QPixmap picture = QPixmap::fromImage(QImage::fromHICON(icon));
-        DestroyIcon(icon);
-        if (picture.size() == size) return picture;
+        QPixmap picture = Picture(std::max(size.width(), size.height()));
+        if (picture.isNull() || picture.size() == size) return picture;
         return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
@@ -78,6 +70,15 @@ class TIconResource : public QIconEngine {
         return size;
     }
 
+  protected:
+    virtual QPixmap Picture(int side) = 0;
+};
+
+#ifdef Q_OS_WIN
+// The icon of the program file's resource, the one Explorer and the taskbar show, so that the
+// windows carry the same pictures.
+class TIconResource : public TPictureIcon {
+  public:
     // The sizes of the icon group's pictures: after three words (the last is the count), entries
     // of 14 bytes that start with width and height, where 0 stands for 256.
     QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
@@ -97,6 +98,18 @@ class TIconResource : public QIconEngine {
 
     QIconEngine *clone() const override { return new TIconResource(*this); }
 
+  protected:
+    // Windows takes the group's picture nearest in size and scales it to the side.
+    QPixmap Picture(int side) override {
+        auto *icon =
+            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconId),
+                                          IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+        if (icon == nullptr) return {};
+        QPixmap picture = QPixmap::fromImage(QImage::fromHICON(icon));
+        DestroyIcon(icon);
+        return picture;
+    }
+
   private:
     static constexpr WORD kIconId = 1;  // as the resource script numbers it
 };
@@ -110,13 +123,21 @@ struct TIconPicture {
 
 #include "IconPictures.inc"  // kIconPictures, made at build time
 
-// Turns a picture of the icon into a pixmap only when something asks for its size: a window
-// system that takes its icons from the desktop entry never does.
-class TIconPictures : public QIconEngine {
+// The pictures that the packages install, made into pixmaps one size at a time.
+class TIconPictures : public TPictureIcon {
   public:
-    QPixmap pixmap(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+    QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        QList<QSize> sizes;
+        for (const TIconPicture &picture : kIconPictures)
+            sizes.append(QSize(picture.side, picture.side));
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new TIconPictures(*this); }
+
+  protected:
+    QPixmap Picture(int side) override {
         // The smallest picture at least as large as asked for, else the largest.
-        const int side = std::max(size.width(), size.height());
         const auto *found = std::find_if(std::begin(kIconPictures), std::end(kIconPictures),
                                          [side](const TIconPicture &p) { return p.side >= side; });
         const TIconPicture &chosen =
@@ -129,27 +150,8 @@ class TIconPictures : public QIconEngine {
                                                 qsizetype{chosen.side} * 4, chosen.format));
             QPixmapCache::insert(key, picture);
         }
-        if (picture.size() == size) return picture;
-        return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return picture;
     }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
-        return size;
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
-        QList<QSize> sizes;
-        for (const TIconPicture &picture : kIconPictures)
-            sizes.append(QSize(picture.side, picture.side));
-        return sizes;
-    }
-
-    QIconEngine *clone() const override { return new TIconPictures(*this); }
 };
 #endif
 
