@@ -54,11 +54,7 @@ class TBoardFormTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        failFast_ = std::make_unique<TFailFast>();
-        mainWindow_ = brusvol::ui::StartUp();
-        brusvol::SetDecimalSeparator(',');
-    }
+    void initTestCase() { program_ = std::make_unique<TStartedProgram>(); }
 
     void cleanup() { Form2->close(); }
 
@@ -247,8 +243,7 @@ class TBoardFormTest : public QObject {
     }
 
   private:
-    std::unique_ptr<TFailFast> failFast_;
-    std::unique_ptr<TForm1> mainWindow_;
+    std::unique_ptr<TStartedProgram> program_;
 };
 
 QTEST_MAIN(TBoardFormTest)

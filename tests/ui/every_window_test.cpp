@@ -73,9 +73,7 @@ class TEveryWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        failFast_ = std::make_unique<TFailFast>();
-        mainWindow_ = brusvol::ui::StartUp();
-        brusvol::SetDecimalSeparator(',');
+        program_ = std::make_unique<TStartedProgram>();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
 
@@ -273,8 +271,7 @@ class TEveryWindowTest : public QObject {
     }
 
   private:
-    std::unique_ptr<TFailFast> failFast_;
-    std::unique_ptr<TForm1> mainWindow_;
+    std::unique_ptr<TStartedProgram> program_;
 };
 
 QTEST_MAIN(TEveryWindowTest)

@@ -66,11 +66,7 @@ class TLogVolumeFormsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        failFast_ = std::make_unique<TFailFast>();
-        mainWindow_ = brusvol::ui::StartUp();
-        brusvol::SetDecimalSeparator(',');
-    }
+    void initTestCase() { program_ = std::make_unique<TStartedProgram>(); }
 
     void cleanup() {
         for (QWidget *form : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form4)})
@@ -487,8 +483,7 @@ class TLogVolumeFormsTest : public QObject {
     }
 
   private:
-    std::unique_ptr<TFailFast> failFast_;
-    std::unique_ptr<TForm1> mainWindow_;
+    std::unique_ptr<TStartedProgram> program_;
 };
 
 QTEST_MAIN(TLogVolumeFormsTest)

@@ -54,9 +54,7 @@ class TMainWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        failFast_ = std::make_unique<TFailFast>();
-        mainWindow_ = brusvol::ui::StartUp();
-        brusvol::SetDecimalSeparator(',');
+        program_ = std::make_unique<TStartedProgram>();
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl");
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
@@ -66,7 +64,7 @@ class TMainWindowTest : public QObject {
     void startUpShowsTheMainWindowOnly() {
         QCOMPARE(QCoreApplication::applicationName(), "Brusvol");
         QCOMPARE(QCoreApplication::applicationVersion(), BRUSVOL_VERSION);
-        QCOMPARE(Form1, mainWindow_.get());
+        QCOMPARE(Form1, program_->MainWindow());
         QVERIFY(Form1->isVisible());
         for (const QWidget *form : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form3),
                                     static_cast<QWidget *>(Form4)}) {
@@ -285,8 +283,7 @@ class TMainWindowTest : public QObject {
     }
 
   private:
-    std::unique_ptr<TFailFast> failFast_;
-    std::unique_ptr<TForm1> mainWindow_;
+    std::unique_ptr<TStartedProgram> program_;
     QList<QUrl> opened_;
 };
 

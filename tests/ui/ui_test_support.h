@@ -14,7 +14,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "StartUp.h"
+#include "logic/numeric_text.h"
 
 // The child that the windows' tables name; a missing one ends the test run at once.
 template <class Widget>
@@ -182,6 +186,18 @@ class TFailFast {
 
     static inline QtMessageHandler previous_ = nullptr;
     QTimer timer_;
+};
+
+// The program as a window test runs it: failing fast, started as its entry starts it, the comma
+// as decimal separator. Make it in initTestCase, after Qt Test has installed its message handler.
+class TStartedProgram {
+  public:
+    TStartedProgram() : mainWindow_(brusvol::ui::StartUp()) { brusvol::SetDecimalSeparator(','); }
+    TForm1 *MainWindow() const { return mainWindow_.get(); }
+
+  private:
+    TFailFast failFast_;  // first made, last gone: the windows close while it still watches
+    std::unique_ptr<TForm1> mainWindow_;
 };
 
 // Types keys as a user would; '\b' stands for Backspace.
