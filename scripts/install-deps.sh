@@ -62,7 +62,8 @@ fi
 # cross compiler, Debian's Qt host tools, Wine with its own fonts (Tahoma, "MS Sans Serif"), and
 # what scripts/qt-mingw.sh and build-qt-mingw.sh need to unpack, fetch and build Qt.
 if [ "$group" = windows ]; then
-    packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 fonts-wine xvfb xz-utils
+    # `wine` brings the wine and wineserver commands, which wine64 only recommends.
+    packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 wine fonts-wine xvfb xz-utils
                dpkg-dev)
     # The installer (NSIS), and its tests: windows found by title, a Russian locale compiled.
     packages+=(nsis xdotool locales)
