@@ -13,9 +13,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "StartUp.h"
 #include "logic/numeric_text.h"
@@ -35,7 +37,7 @@ Widget *Child(const QObject *parent, const char *name) {
 class TModalCloser {
   public:
     explicit TModalCloser(std::function<void(QWidget *)> record) : record_(std::move(record)) {
-        ++Active();
+        Live().push_back(this);
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Poll(); });
         timer_.start();
@@ -45,7 +47,7 @@ class TModalCloser {
     ~TModalCloser() {
         timer_.stop();
         CloseFound();
-        --Active();
+        std::erase(Live(), this);
     }
 
     bool Seen() const { return seen_; }
@@ -56,10 +58,12 @@ class TModalCloser {
             [this] { return seen_ && (found_.isNull() || !found_->isVisible()); }, timeoutMs);
     }
 
-    // How many closers are waiting: a modal window that opens while none is, is unexpected.
-    static int &Active() {
-        static int active = 0;
-        return active;
+    // Whether a closer waits for this window or has it in hand; any other modal window is
+    // unexpected, one that opens on top of a found window too.
+    static bool Expects(const QWidget *modal) {
+        return std::any_of(Live().begin(), Live().end(), [modal](const TModalCloser *closer) {
+            return !closer->seen_ || closer->found_ == modal;
+        });
     }
 
     // Closes a modal window as its user would: a message box with its OK button, a dialog
@@ -89,6 +93,11 @@ class TModalCloser {
   private:
     void CloseFound() {
         if (!found_.isNull() && found_->isVisible()) Close(found_.data());
+    }
+
+    static std::vector<TModalCloser *> &Live() {
+        static std::vector<TModalCloser *> live;
+        return live;
     }
 
     std::function<void(QWidget *)> record_;
@@ -173,9 +182,8 @@ class TFailFast {
     }
 
     static void CloseUnexpectedModal() {
-        if (TModalCloser::Active() > 0) return;
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) return;
+        if (modal == nullptr || !modal->isVisible() || TModalCloser::Expects(modal)) return;
         const auto *box = qobject_cast<const QMessageBox *>(modal);
         const QString shown = modal->windowTitle() + QStringLiteral(": ") +
                               (box != nullptr ? box->text() : QString());
