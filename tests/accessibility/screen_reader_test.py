@@ -2,13 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the program as a screen reader does, through the AT-SPI accessibility bus.
 
-    screen_reader_test.py PROGRAM
+    screen_reader_test.py PROGRAM PAGE
 
 starts a private X server (Xvfb, display chosen by the server) and, inside a private D-Bus
 session, the AT-SPI bus, a window manager and the program with Qt's accessibility on. A client
 then opens the ISO log window by the menu item's action, fills the fields, presses the buttons
 by their actions, reads the results back, reads an error box, closes the window and opens the
-maker's page by the link's action. Every wait has a deadline; every process started is ended.
+maker's page by the link's action, which must open the address PAGE. Every wait has a deadline;
+every process started is ended.
 """
 
 import os
@@ -40,7 +41,7 @@ def end(process, grace=5):
             process.wait()
 
 
-def outside(program):
+def outside(program, page):
     """Starts the X server, then this script again in a private D-Bus session."""
     read_end, write_end = os.pipe()
     xvfb = start(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
@@ -53,8 +54,8 @@ def outside(program):
         if not display:
             sys.exit("Xvfb reported no display")
         env = dict(os.environ, DISPLAY=":" + display)
-        inner = start(["dbus-run-session", "--", sys.executable, __file__, "--inside", program],
-                      env=env)
+        inner = start(["dbus-run-session", "--", sys.executable, __file__, "--inside", program,
+                       page], env=env)
         try:
             return inner.wait(DEADLINE)
         except subprocess.TimeoutExpired:
@@ -66,7 +67,7 @@ def outside(program):
         end(xvfb)
 
 
-def inside(program):
+def inside(program, page):
     """Runs the AT-SPI bus, a window manager and the program, then the client."""
     # Ended from outside, it still ends what it started.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended from outside"))
@@ -91,7 +92,7 @@ def inside(program):
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         processes.append(start([program], env=program_env))
         os.environ.update(env)
-        Client(opened).run()
+        Client(opened, page).run()
         print("PASS", flush=True)
         return 0
     except Failure as failure:
@@ -113,12 +114,13 @@ def check(condition, message):
 
 
 class Client:
-    def __init__(self, opened):
+    def __init__(self, opened, page):
         import pyatspi
         from gi.repository import GLib
         self.pyatspi = pyatspi
         self.glib = GLib
         self.opened = opened
+        self.page = page
         self.names_changed = []
 
     def pump(self):
@@ -225,13 +227,20 @@ class Client:
                       lambda: link.getState().contains(self.pyatspi.STATE_FOCUSED))
 
         self.press(link)
-        self.wait_for("the maker's page", lambda: os.path.exists(self.opened))
-        with open(self.opened) as opened:
-            page = opened.read().strip()
-        check(page.startswith("https://"), f"the link opened {page!r}")
+        page = self.wait_for("the maker's page", self.opened_line)
+        check(page == self.page + "\n", f"the link opened {page.strip()!r}, not {self.page!r}")
+
+    def opened_line(self):
+        """The stand-in browser's line once it is whole: the file exists before it is written."""
+        try:
+            with open(self.opened) as opened:
+                line = opened.readline()
+        except FileNotFoundError:
+            return None
+        return line if line.endswith("\n") else None
 
 
 if __name__ == "__main__":
     if sys.argv[1:2] == ["--inside"]:
-        sys.exit(inside(sys.argv[2]))
-    sys.exit(outside(sys.argv[1]))
+        sys.exit(inside(sys.argv[2], sys.argv[3]))
+    sys.exit(outside(sys.argv[1], sys.argv[2]))

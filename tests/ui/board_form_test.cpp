@@ -157,6 +157,9 @@ class TBoardFormTest : public QObject {
         QTest::newRow("comma kept") << "Edit1"
                                     << "2,5"
                                     << "2,5";
+        QTest::newRow("height") << "Edit2"
+                                << "2.5x"
+                                << "25";
         QTest::newRow("length") << "Edit3"
                                 << "1a2,5.b"
                                 << "12,5";

@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -393,23 +394,70 @@ class TLogVolumeFormsTest : public QObject {
         QCOMPARE(window.length->currentText(), "4,5");
     }
 
+    // Restoring a minimised window is no new opening: it keeps the list, the total and the undo.
+    // Offscreen, as on a desktop, the window gets the platform's (spontaneous) hide and show.
     void reopeningResetsTheListButKeepsTheFields_data() {
         AddFormColumn();
-        QTest::newRow("ISO") << "Form3";
-        QTest::newRow("GOST") << "Form4";
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("ISO") << "Form3" << false;
+        QTest::newRow("GOST") << "Form4" << false;
+        QTest::newRow("GOST restored from minimised") << "Form4" << true;
     }
     void reopeningResetsTheListButKeepsTheFields() {
         QFETCH(QString, formName);
+        QFETCH(bool, minimised);
         TLogWindow window = Open(formName);
         window.Calculate("4,5", "30", "5");
-        window.form->close();
-        window = Open(formName);
-        QCOMPARE(window.memo->toPlainText(), QString());
-        QCOMPARE(window.total->text(), "___");
-        QVERIFY(window.undo->isHidden());
+        const QString line = window.memo->toPlainText();
+        const QString total = window.total->text();
+        if (minimised) {
+            window.form->showMinimized();
+            QTRY_VERIFY(window.form->isMinimized());
+            window.form->showNormal();
+            QVERIFY(QTest::qWaitForWindowExposed(window.form));
+        } else {
+            window.form->close();
+            window = Open(formName);
+        }
+        QCOMPARE(window.memo->toPlainText(), minimised ? line : QString());
+        QCOMPARE(window.total->text(), minimised ? total : "___");
+        QCOMPARE(window.undo->isHidden(), !minimised);
         QCOMPARE(window.length->currentText(), "4,5");
         QCOMPARE(window.diameter->currentText(), "30");
         QCOMPARE(window.count->text(), "5");
+    }
+
+    // The up button's arrow points up, the down button's down: an arrow's tip is its narrowest
+    // end, so its first drawn row holds less ink than its last when it points up.
+    void arrowsPointTheirWay_data() {
+        AddFormColumn();
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("up");
+        QTest::newRow("ISO up") << "Form3"
+                                << "SpeedButton1" << true;
+        QTest::newRow("ISO down") << "Form3"
+                                  << "SpeedButton2" << false;
+        QTest::newRow("GOST up") << "Form4"
+                                 << "SpeedButton1" << true;
+        QTest::newRow("GOST down") << "Form4"
+                                   << "SpeedButton2" << false;
+    }
+    void arrowsPointTheirWay() {
+        QFETCH(QString, formName);
+        QFETCH(QString, button);
+        QFETCH(bool, up);
+        const TLogWindow window = Open(formName);
+        const QImage glyph =
+            Child<QToolButton>(window.form, qPrintable(button))->icon().pixmap(30).toImage();
+        QList<int> ink;  // of each row that holds any: the sum of its alpha values
+        for (int y = 0; y < glyph.height(); ++y) {
+            int row = 0;
+            for (int x = 0; x < glyph.width(); ++x) row += qAlpha(glyph.pixel(x, y));
+            if (row > 0) ink << row;
+        }
+        QVERIFY(ink.size() > 1);
+        const bool pointsUp = ink.first() < ink.last();
+        QCOMPARE(pointsUp, up);
     }
 
     void arrowsScrollTheListOneLine() {

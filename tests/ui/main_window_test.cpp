@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -35,6 +36,19 @@ void PressAction(QObject *object) {
     QVERIFY(actions != nullptr);
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// Whether the locale settings of this process are these, blank-separated, and no others.
+bool RunsUnder(const QString &settings) {
+    QStringList others{"LC_ALL", "LC_NUMERIC", "LANG"};
+    for (const QString &setting : settings.split(u' ')) {
+        const QString name = setting.section(u'=', 0, 0);
+        if (qEnvironmentVariable(qPrintable(name)) != setting.section(u'=', 1)) return false;
+        others.removeAll(name);
+    }
+    return std::none_of(others.begin(), others.end(), [](const QString &name) {
+        return qEnvironmentVariableIsSet(qPrintable(name));
+    });
 }
 
 QStringList Captions(const QWidget *menu) {
@@ -194,7 +208,7 @@ class TMainWindowTest : public QObject {
         QFETCH(QString, how);
         QFETCH(bool, opens);
         auto *link = Child<QLabel>(Form1, "Label1");
-        QCOMPARE(link->text(), "Разработано:   " + QUrl(QString::fromLatin1(WebAddress)).host());
+        QCOMPARE(link->text(), "Разработано:   " BRUSVOL_WEB_DOMAIN);
         QCOMPARE(link->pos(), QPoint(8, 88));
         QVERIFY(Form1->centralWidget()->rect().contains(link->geometry()));
         QTRY_COMPARE(QApplication::focusWidget(), link);
@@ -214,8 +228,9 @@ class TMainWindowTest : public QObject {
             QTest::keyClick(link, Qt::Key_Return, Qt::ControlModifier);
         else
             PressAction(link);
-        QCOMPARE(opened_,
-                 opens ? QList<QUrl>{QUrl(QString::fromLatin1(WebAddress))} : QList<QUrl>{});
+        // The maker's home page, written out here: the program's own constant may be wrong.
+        const QUrl page(QStringLiteral("https://" BRUSVOL_WEB_DOMAIN "/"));
+        QCOMPARE(opened_, opens ? QList<QUrl>{page} : QList<QUrl>{});
     }
 
     void linkIsALinkToScreenReaders() {
@@ -239,6 +254,29 @@ class TMainWindowTest : public QObject {
         QFETCH(QString, setting);
         QFETCH(char, separator);
         QCOMPARE(brusvol::ui::SeparatorOf(setting), separator);
+    }
+
+    // Each row runs in a process of its own started under the row's locale settings
+    // (tests/ui/CMakeLists.txt), as the user's desktop starts the program; elsewhere it is skipped.
+    void startUpReadsTheUsersSeparator_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<char>("separator");
+        const auto row = [](const char *settings, char separator) {
+            QTest::newRow(settings) << QString::fromLatin1(settings) << separator;
+        };
+        row("LC_ALL=C", '.');
+        row("LC_ALL=en_US.UTF-8", '.');
+        row("LC_ALL=ru_RU.UTF-8", ',');
+        row("LANG=en_US.UTF-8 LC_NUMERIC=ru_RU.UTF-8", ',');  // English, with Russian numbers
+    }
+    void startUpReadsTheUsersSeparator() {
+        QFETCH(QString, settings);
+        QFETCH(char, separator);
+#ifdef Q_OS_WIN
+        QSKIP("On Windows the separator is the registry's setting (the windows test)");
+#endif
+        if (!RunsUnder(settings)) QSKIP("runs under its own settings: ctest -R start_up_separator");
+        QCOMPARE(program_->StartUpSeparator(), separator);
     }
 
     void separatorIsReadAgainWhenTheSettingsChange() {

@@ -200,12 +200,18 @@ class TFailFast {
 // as decimal separator. Make it in initTestCase, after Qt Test has installed its message handler.
 class TStartedProgram {
   public:
-    TStartedProgram() : mainWindow_(brusvol::ui::StartUp()) { brusvol::SetDecimalSeparator(','); }
+    TStartedProgram()
+        : mainWindow_(brusvol::ui::StartUp()), startUpSeparator_(brusvol::DecimalSeparator()) {
+        brusvol::SetDecimalSeparator(',');
+    }
     TForm1 *MainWindow() const { return mainWindow_.get(); }
+    // The separator that start-up read from the user's settings, before the comma replaced it.
+    char StartUpSeparator() const { return startUpSeparator_; }
 
   private:
     TFailFast failFast_;  // first made, last gone: the windows close while it still watches
     std::unique_ptr<TForm1> mainWindow_;
+    char startUpSeparator_;
 };
 
 // Types keys as a user would; '\b' stands for Backspace.

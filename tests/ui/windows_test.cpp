@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the windows do on Windows alone: the decimal separator follows the user's regional
-// settings while the program runs, and the icon is the program file's own.
+// settings from start-up on, and the icon is the program file's own.
 #include <windows.h>
 
 #include <QFileInfo>
@@ -19,6 +19,7 @@
 #include "StartUp.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "logic/numeric_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -55,13 +56,18 @@ class TWindowsTest : public QObject {
   private slots:
     void initTestCase() {
         originalSetting_ = UserDecimalSetting();
+        // The point, not the comma that the logic holds before start-up: start-up must read it.
+        ChangeUserDecimalSetting(QStringLiteral("."));
         mainWindow_ = brusvol::ui::StartUp();
+        startUpSeparator_ = brusvol::DecimalSeparator();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
 
     void cleanup() { Form3->close(); }
 
     void cleanupTestCase() { ChangeUserDecimalSetting(originalSetting_); }
+
+    void startUpReadsTheRegionalSetting() { QCOMPARE(startUpSeparator_, '.'); }
 
     // Each setting is changed with the window open, after start-up has read the first one.
     void calculationWritesTheSeparatorOfTheRegionalSettings_data() {
@@ -134,6 +140,7 @@ class TWindowsTest : public QObject {
   private:
     QString originalSetting_;
     std::unique_ptr<TForm1> mainWindow_;
+    char startUpSeparator_ = 0;
 };
 
 QTEST_MAIN(TWindowsTest)
