@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What depends on the display's scale, run once at each scale that CMake gives in
-// QT_SCALE_FACTOR: the swirl drawn for the screen's pixels.
+// QT_SCALE_FACTOR: the swirl drawn for the screen's pixels, the link's focus mark.
+#include <QAction>
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -11,6 +13,27 @@
 #include "ui_test_support.h"
 
 namespace {
+
+// The relative luminance of a colour, as contrast ratios are reckoned.
+double Luminance(QRgb rgb) {
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The main window active again, as a window manager makes it when a calculator window closes;
+// the offscreen platform leaves that to the test.
+void ActivateMainWindow() {
+    Form1->activateWindow();
+    if (!QTest::qWaitForWindowActive(Form1)) qFatal("the main window did not become active");
+}
 
 // The pixels of a widget as the screen shows them, one for each device pixel.
 QImage Shown(QWidget *widget) {
@@ -46,6 +69,57 @@ class TDisplayScaleTest : public QObject {
             }
         }
         QCOMPARE(wrong, 0);
+    }
+
+    // The link shows a frame once a key is pressed, in a calculator window closed since or in
+    // the main window, and not after a mouse click; the frame stands out from the picture.
+    void linkShowsAFocusMarkWhileTheKeyboardIsUsed_data() {
+        QTest::addColumn<bool>("inCalculatorWindow");
+        QTest::newRow("key pressed in a calculator window, closed since") << true;
+        QTest::newRow("key pressed in the main window") << false;
+    }
+    void linkShowsAFocusMarkWhileTheKeyboardIsUsed() {
+        QFETCH(bool, inCalculatorWindow);
+        auto *link = Child<QLabel>(Form1, "Label1");
+        QWidget *client = Form1->centralWidget();
+        ActivateMainWindow();
+        QTest::mouseClick(Child<QLabel>(Form1, "Image1"), Qt::LeftButton, {}, QPoint(200, 20));
+        link->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), link);
+        const QImage unmarked = Shown(client);
+
+        if (inCalculatorWindow) {
+            QVERIFY(PickFromMenu(Child<QAction>(Form1, "ISO4480831"),
+                                 [](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Alt); }));
+        } else {
+            QTest::keyClick(link, Qt::Key_Shift);
+        }
+        ActivateMainWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), link);
+        const QImage marked = Shown(client);
+
+        // The frame's line, a layout pixel wide, along each edge of the link.
+        const QRect frame(link->geometry().topLeft() * scale_, link->size() * scale_);
+        const int line = std::lround(scale_);
+        QRegion outline(frame);
+        outline -= QRegion(frame.adjusted(line, line, -line, -line));
+        const QRgb mark = link->palette().color(link->foregroundRole()).rgb();
+        double leastContrast = 100;
+        int pixels = 0, markedBefore = 0, markedNow = 0;
+        for (const QRect &part : outline) {
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    ++pixels;
+                    markedBefore += unmarked.pixel(x, y) == mark ? 1 : 0;
+                    markedNow += marked.pixel(x, y) == mark ? 1 : 0;
+                    leastContrast = std::min(leastContrast, Contrast(mark, unmarked.pixel(x, y)));
+                }
+            }
+        }
+        QVERIFY(pixels > 0);
+        QCOMPARE(markedBefore, 0);
+        QCOMPARE(markedNow, pixels);
+        QVERIFY2(leastContrast >= 3, qPrintable(QString::number(leastContrast)));
     }
 
   private:
