@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What depends on the display's scale, run once at each scale that CMake gives in
-// QT_SCALE_FACTOR: the swirl drawn for the screen's pixels, the link's focus mark.
+// QT_SCALE_FACTOR: the swirl drawn for the screen's pixels, the link's focus mark, the undo
+// button's caption inside its focus frame.
 #include <QAction>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "Pictures.h"
 #include "SwirlFormula.h"
+#include "Unit3.h"
+#include "Unit4.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -120,6 +129,42 @@ class TDisplayScaleTest : public QObject {
         QCOMPARE(markedBefore, 0);
         QCOMPARE(markedNow, pixels);
         QVERIFY2(leastContrast >= 3, qPrintable(QString::number(leastContrast)));
+    }
+
+    // The caption stands inside the focus frame with room to spare, in a size that still reads
+    // well.
+    void undoCaptionFitsInsideItsFocusFrame_data() {
+        QTest::addColumn<QString>("formName");
+        QTest::newRow("ISO") << "Form3";
+        QTest::newRow("GOST") << "Form4";
+    }
+    void undoCaptionFitsInsideItsFocusFrame() {
+        QFETCH(QString, formName);
+        QWidget *form = formName == u"Form3" ? static_cast<QWidget *>(Form3) : Form4;
+        auto *button = Child<QPushButton>(form, "Button2");
+        QCOMPARE(button->geometry(), QRect(168, 72, 153, 25));
+        QCOMPARE(button->text(), "Отменить последний расчет");
+        QVERIFY(QFontInfo(button->font()).pixelSize() >= 10);
+
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.state |= QStyle::State_HasFocus;
+        const QRect frame =
+            button->style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, button);
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QRect caption =
+            QFontMetrics(button->font(), button)
+                .boundingRect(contents, Qt::AlignCenter | Qt::TextShowMnemonic, button->text());
+        // Two clear pixels at least between the frame's line and the letters.
+        constexpr int kMargin = 1 + 2;
+        QVERIFY2(frame.adjusted(kMargin, 1, -kMargin, -1).contains(caption),
+                 qPrintable(QStringLiteral("caption %1..%2 in frame %3..%4")
+                                .arg(caption.left())
+                                .arg(caption.right())
+                                .arg(frame.left())
+                                .arg(frame.right())));
     }
 
   private:
