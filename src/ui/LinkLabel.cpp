@@ -88,7 +88,7 @@ TLinkLabel::TLinkLabel(QWidget *parent) : QLabel(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     // Room for the focus mark around the text, clear of its letters.
-    setContentsMargins(kMarkWidth + 1, kMarkWidth + 1, kMarkWidth + 1, kMarkWidth + 1);
+    setMargin(kMarkWidth + 1);
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent *event) {
