@@ -52,10 +52,12 @@ class TCentredPicture : public QLabel {
 
 }  // namespace
 
+// A fixed frame on Windows too (without the hint Qt gives it a resizing border), with the system
+// menu and the minimise button but no maximise button.
 TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint) {
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                              Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     auto &ui = ui_;
     setWindowTitle(QStringLiteral("Brusvol"));
     setFont(FormFont());

@@ -9,6 +9,11 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include <memory>
 #include <vector>
@@ -135,6 +140,44 @@ class TEveryWindowTest : public QObject {
             ++checked;
         }
         QVERIFY(checked > 0);
+    }
+
+    // No window can be maximised or resized; the minimise button only where the layout has one,
+    // and a dialog frame (no icon in the title bar) on the two dialog-framed windows.
+    void frameIsFixed_data() {
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<bool>("minimise");
+        QTest::addColumn<bool>("dialogFrame");
+        QTest::newRow("Form1") << "Form1" << true << false;
+        QTest::newRow("Form2") << "Form2" << false << true;
+        QTest::newRow("Form3") << "Form3" << false << true;
+        QTest::newRow("Form4") << "Form4" << true << false;
+    }
+    void frameIsFixed() {
+        QFETCH(QString, formName);
+        QFETCH(bool, minimise);
+        QFETCH(bool, dialogFrame);
+        QWidget *form = Shown(formName);
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minimise);
+        // What the window manager is told: a size it cannot change.
+        const QWindow *window = form->windowHandle();
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->minimumSize(), form->size());
+#ifdef Q_OS_WIN
+        const auto handle = reinterpret_cast<HWND>(form->winId());
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE));
+        const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_EXSTYLE));
+        QCOMPARE(style & WS_THICKFRAME, DWORD{0});
+        QCOMPARE(style & WS_MAXIMIZEBOX, DWORD{0});
+        QCOMPARE((style & WS_MINIMIZEBOX) != 0, minimise);
+        QCOMPARE(style & (WS_CAPTION | WS_SYSMENU), DWORD{WS_CAPTION | WS_SYSMENU});
+        QCOMPARE((exStyle & WS_EX_DLGMODALFRAME) != 0, dialogFrame);
+#else
+        Q_UNUSED(dialogFrame)
+#endif
     }
 
     // The new total is read as one phrase with the labels around it. (That its change reaches
