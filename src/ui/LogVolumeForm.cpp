@@ -7,8 +7,10 @@
 #include <QToolButton>
 
 #include "Controls.h"
+#include "ItemComboBox.h"
 #include "Messages.h"
 #include "Pictures.h"
+#include "ResultMemo.h"
 #include "logic/log_volume_tables.h"
 
 namespace brusvol::ui {

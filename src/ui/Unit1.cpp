@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "Controls.h"
+#include "LinkLabel.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Unit2.h"

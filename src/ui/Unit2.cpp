@@ -7,6 +7,7 @@
 
 #include "Controls.h"
 #include "Messages.h"
+#include "ResultMemo.h"
 
 TForm2 *Form2 = nullptr;
 
