@@ -10,10 +10,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStyle>
 #include <QUrl>
 
 #include "Controls.h"
 #include "LinkLabel.h"
+#include "MenuBarStyle.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Unit2.h"
@@ -66,6 +68,12 @@ TForm1::TForm1(QWidget *parent)
     ui.MainMenu1 = new QMenuBar(this);
     ui.MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     setMenuBar(ui.MainMenu1);
+#ifdef Q_OS_WIN
+    // A style of the application's kind; the window owns it, and the bar, made first, goes first.
+    auto *barStyle = new TMenuBarStyle(QApplication::style()->name());
+    barStyle->setParent(this);
+    ui.MainMenu1->setStyle(barStyle);
+#endif
     ui.N1 = ui.MainMenu1->addMenu(QStringLiteral("Кубатура бревна"));
     ui.N1->setObjectName(QStringLiteral("N1"));
     ui.N1->menuAction()->setObjectName(QStringLiteral("N1"));
