@@ -71,10 +71,13 @@ run: deps
 	@$(MAKE) --no-print-directory build
 	$(BUILD_DIR)/src/brusvol
 
-# Pictures of the windows after a few calculations, drawn offscreen, into docs/screenshots/.
+# Pictures of the windows after a few calculations, drawn offscreen, into docs/screenshots/; the
+# main window and the ISO window at a display scale of 200 % into docs/screenshots/scale-200/.
 .PHONY: screenshots
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/ui/brusvol_screenshots docs/screenshots
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/ui/brusvol_screenshots --scale 2 \
+		docs/screenshots/scale-200
 
 # A Debian package of the program, in build/<preset>/package/.
 package: build

@@ -82,6 +82,9 @@ void NameAfter(QLabel *label, QWidget *input) {
 void ShowTotal(QLabel *total, const QString &text, const QLabel *before, const QLabel *after) {
     SetLabelText(total, text);
     total->setAccessibleName(before->text() + u' ' + text + u' ' + after->text());
+    // A total too long for the window is cut at its edge; the mouse can still read it whole.
+    const bool cut = total->geometry().right() >= total->parentWidget()->width();
+    total->setToolTip(cut ? text : QString());
 }
 
 void ApplyFilter(QLineEdit *edit, TInputFilter filter) {

@@ -43,7 +43,7 @@ void NameAfter(QLabel *label, QWidget *input);
 
 // Shows a calculator window's total. Its accessible name is the whole phrase that it makes with
 // the labels before and after it ("Общий объем 0,520 кубометров"); setting the name tells a
-// screen reader of each new total.
+// screen reader of each new total. A total that the window cuts off shows whole in a tooltip.
 void ShowTotal(QLabel *total, const QString &text, const QLabel *before, const QLabel *after);
 
 // Applies an input filter to the edit's text and puts the result back only when it differs:

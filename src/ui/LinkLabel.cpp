@@ -3,10 +3,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
+#include <QPainter>
 
 namespace brusvol::ui {
 
@@ -40,6 +40,42 @@ QAccessibleInterface *LinkAccessible(const QString & /*className*/, QObject *obj
     return link != nullptr ? new TLinkAccessible(link) : nullptr;
 }
 
+// Whether a key was pressed since the last mouse button, in any of the program's windows: a
+// key pressed in a calculator window before it closed counts for the main window too.
+class TKeyboardUse : public QObject {
+  public:
+    explicit TKeyboardUse(QObject *parent) : QObject(parent) {}
+
+    bool InUse() const { return inUse_; }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress)
+            Set(true);
+        else if (event->type() == QEvent::MouseButtonPress)
+            Set(false);
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void Set(bool inUse) {
+        if (inUse == inUse_) return;
+        inUse_ = inUse;
+        if (auto *link = qobject_cast<TLinkLabel *>(QApplication::focusWidget())) link->update();
+    }
+
+    bool inUse_ = false;
+};
+
+const TKeyboardUse &KeyboardUse() {
+    static auto *const watch = [] {
+        auto *use = new TKeyboardUse(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(use);
+        return use;
+    }();
+    return *watch;
+}
+
 }  // namespace
 
 TLinkLabel::TLinkLabel(QWidget *parent) : QLabel(parent) {
@@ -48,8 +84,11 @@ TLinkLabel::TLinkLabel(QWidget *parent) : QLabel(parent) {
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+    KeyboardUse();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // Room for the focus mark around the text, clear of its letters.
+    setMargin(kMarkWidth + 1);
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent *event) {
@@ -71,13 +110,17 @@ void TLinkLabel::keyPressEvent(QKeyEvent *event) {
 
 void TLinkLabel::paintEvent(QPaintEvent *event) {
     QLabel::paintEvent(event);
-    // The focus frame shows where the keyboard is once it is used to move around; the link's
-    // look stays as it is otherwise, also with the focus it has from the start.
-    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
-    QStylePainter painter(this);
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+    // The focus mark shows where the keyboard is while the keyboard is in use; the link's look
+    // stays as it is otherwise, also with the focus it has from the start. It is drawn in the
+    // text's own colour, which stands out from the picture behind the link.
+    if (!hasFocus() || !KeyboardUse().InUse()) return;
+    QPainter painter(this);
+    const QColor mark = palette().color(foregroundRole());
+    const int w = width(), h = height();
+    painter.fillRect(0, 0, w, kMarkWidth, mark);
+    painter.fillRect(0, h - kMarkWidth, w, kMarkWidth, mark);
+    painter.fillRect(0, 0, kMarkWidth, h, mark);
+    painter.fillRect(w - kMarkWidth, 0, kMarkWidth, h, mark);
 }
 
 }  // namespace brusvol::ui

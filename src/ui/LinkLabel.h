@@ -8,7 +8,8 @@ class QKeyEvent;
 namespace brusvol::ui {
 
 // A label that acts as a link: it takes the keyboard focus, Enter and Space open it as a left
-// click does, and a screen reader finds a link with a press action.
+// click does, and a screen reader finds a link with a press action. While it has the focus and
+// the keyboard is in use it is framed in its text's colour.
 class TLinkLabel : public QLabel {
     Q_OBJECT
 
@@ -22,6 +23,9 @@ class TLinkLabel : public QLabel {
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+  private:
+    static constexpr int kMarkWidth = 1;  // the focus mark's, in pixels of the layout
 };
 
 }  // namespace brusvol::ui

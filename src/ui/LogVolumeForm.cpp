@@ -48,6 +48,9 @@ TLogVolumeForm::TLogVolumeForm(const TLogVolumeFormConfig &config, QWidget *pare
     ui.Button1 = AddButton(this, "Button1", QStringLiteral("Рассчитать"), {328, 72, 73, 25});
     ui.Button2 =
         AddButton(this, "Button2", QStringLiteral("Отменить последний расчет"), {168, 72, 153, 25});
+    // At the form font the caption fills the button and meets its focus frame: a pixel smaller,
+    // it stands clear of it with every style and font the program uses.
+    ui.Button2->setFont(FormFont(10));
     ui.Button2->hide();
     ui.Memo1 = Place<TResultMemo>(this, "Memo1", {8, 112, 289, 241});
     ui.SpeedButton1 = AddArrowButton(this, "SpeedButton1", {296, 112, 17, 65}, TArrow::Up,

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPolygonF>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstdint>
@@ -29,10 +30,10 @@ namespace {
 }  // namespace
 #endif
 
-QPixmap SwirlPicture(const QRect &part) {
+QPixmap SwirlPicture(const QRect &part, qreal ratio) {
 #ifdef BRUSVOL_SWIRL_PART_MADE
     const QRect shown(swirl::kShownLeft, swirl::kShownTop, swirl::kShownWidth, swirl::kShownHeight);
-    if (part == shown) {
+    if (part == shown && ratio == 1) {
         static_assert(std::size(kShownPixels) ==
                       std::size_t{swirl::kShownWidth} * swirl::kShownHeight);
         const QImage drawn(reinterpret_cast<const uchar *>(kShownPixels), part.width(),
@@ -40,12 +41,18 @@ QPixmap SwirlPicture(const QRect &part) {
         return QPixmap::fromImage(drawn);
     }
 #endif
-    QImage image(part.size(), QImage::Format_RGB32);
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y - part.top()));
-        for (int x = part.left(); x <= part.right(); ++x)
-            line[x - part.left()] = swirl::Pixel(x, y);
+    // Enough pixels to cover the part; a product such as 110 x 1.1 comes out a hair too large.
+    const auto pixels = [ratio](int units) { return qCeil(units * ratio - 1e-6); };
+    QImage image(pixels(part.width()), pixels(part.height()), QImage::Format_RGB32);
+    // Pixel i covers units i / ratio to (i + 1) / ratio; the formula's column x is the centre of
+    // the unit's pixel x, half a unit in.
+    const auto unit = [ratio](int first, int i) { return first + (i + 0.5) / ratio - 0.5; };
+    for (int i = 0; i < image.height(); ++i) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(i));
+        const double y = unit(part.top(), i);
+        for (int j = 0; j < image.width(); ++j) line[j] = swirl::Pixel(unit(part.left(), j), y);
     }
+    image.setDevicePixelRatio(ratio);
     return QPixmap::fromImage(std::move(image));
 }
 

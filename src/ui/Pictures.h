@@ -12,9 +12,11 @@ namespace brusvol::ui {
 
 // The main window's picture: a 568 x 386 swirl in shades of blue, dark at the upper left and
 // bright at the lower right. Given a part of it, draws that part alone, pixel for pixel the same;
-// the part that the main window shows was drawn when the program was built.
+// the part that the main window shows was drawn when the program was built. Given a device
+// pixel ratio, draws as many more pixels from the formula, each coloured at its own centre,
+// for a screen that shows more than one pixel to the unit.
 inline constexpr QSize kSwirlSize(swirl::kWidth, swirl::kHeight);
-QPixmap SwirlPicture(const QRect &part = QRect(QPoint(0, 0), kSwirlSize));
+QPixmap SwirlPicture(const QRect &part = QRect(QPoint(0, 0), kSwirlSize), qreal ratio = 1);
 
 // The application icon, a red four-bladed pinwheel on black: on Windows the program file's icon
 // resource, elsewhere the pictures that the packages install, built into the program in every

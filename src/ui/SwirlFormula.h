@@ -20,13 +20,14 @@ inline constexpr int kShownTop = 138;
 inline constexpr int kShownWidth = 259;
 inline constexpr int kShownHeight = 110;
 
-// The colour at column x, row y, as 0xffRRGGBB.
-inline std::uint32_t Pixel(int x, int y) {
+// The colour at column x, row y, as 0xffRRGGBB. Between whole columns and rows it gives the
+// colours of a picture drawn at more pixels than one to the unit.
+inline std::uint32_t Pixel(double x, double y) {
     // The swirl turns about a point a little right of the middle, so that the shown part holds
     // its centre.
     constexpr double kCentreX = 300;
     constexpr double kCentreY = 200;
-    const double diagonal = (double(x) / kWidth + double(y) / kHeight) / 2;  // 0..1
+    const double diagonal = (x / kWidth + y / kHeight) / 2;  // 0..1
     const double dx = x - kCentreX;
     const double dy = y - kCentreY;
     const double radius = std::hypot(dx, dy);

@@ -30,27 +30,30 @@ namespace {
 
 using namespace brusvol::ui;
 
-// A picture drawn unscaled and centred, cut off at the edges; the offset rounds toward zero.
-class TCentredPicture : public QLabel {
+// The swirl drawn unscaled and centred, cut off at the edges; the offset rounds toward zero. It
+// is drawn for the screen's device pixel ratio when the label first paints at that ratio.
+class TSwirlView : public QLabel {
   public:
     using QLabel::QLabel;
 
-    // The part of a picture of this size that the label shows.
-    QRect ShownPart(QSize picture) const {
-        return QRect(-Offset(picture), size()) & QRect(QPoint(0, 0), picture);
-    }
-
   protected:
     void paintEvent(QPaintEvent * /*event*/) override {
-        const QPixmap picture = pixmap();
+        const qreal ratio = devicePixelRatioF();
+        if (picture_.isNull() || picture_.devicePixelRatio() != ratio) {
+            const QPoint offset((width() - kSwirlSize.width()) / 2,
+                                (height() - kSwirlSize.height()) / 2);
+            // Only the part that shows: the whole swirl took a fifth of the start-up time.
+            const QRect shown = QRect(-offset, size()) & QRect(QPoint(0, 0), kSwirlSize);
+            picture_ = SwirlPicture(shown, ratio);
+            pictureAt_ = shown.topLeft() + offset;
+        }
         QPainter painter(this);
-        painter.drawPixmap(Offset(picture.size()), picture);
+        painter.drawPixmap(pictureAt_, picture_);
     }
 
   private:
-    QPoint Offset(QSize picture) const {
-        return {(width() - picture.width()) / 2, (height() - picture.height()) / 2};
-    }
+    QPixmap picture_;
+    QPoint pictureAt_;
 };
 
 }  // namespace
@@ -93,10 +96,7 @@ TForm1::TForm1(QWidget *parent)
     // The window takes the size of the client area and the menu bar above it, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto *picture = Place<TCentredPicture>(client, "Image1", {0, 0, 259, 110});
-    // Drawing the whole swirl, most of which never shows, took a fifth of the start-up time.
-    picture->setPixmap(SwirlPicture(picture->ShownPart(kSwirlSize)));
-    ui.Image1 = picture;
+    ui.Image1 = Place<TSwirlView>(client, "Image1", {0, 0, 259, 110});
     ui.Label1 = Place<TLinkLabel>(client, "Label1", {8, 88, 1, 1});
     ui.Label1->setFont(FormFont(15));
     SetLabelText(ui.Label1, QStringLiteral("Разработано:   ") + QStringLiteral(BRUSVOL_WEB_DOMAIN));

@@ -254,28 +254,47 @@ class TEveryWindowTest : public QObject {
 
     // The new total is read as one phrase with the labels around it. (That its change reaches
     // a screen reader shows on the accessibility bus: the offscreen platform sends no events.)
+    // A total too long for the window stays where it stands, cut at the window's edge, and
+    // shows whole in a tooltip.
     void totalIsReadWithItsLabels_data() {
         QTest::addColumn<QString>("formName");
         QTest::addColumn<QString>("totalName");
         QTest::addColumn<QString>("phrase");
+        QTest::addColumn<QStringList>("fields");  // Edit1, Edit2, ... typed over; none: as they are
+        QTest::addColumn<QString>("toolTip");
         QTest::newRow("board") << "Form2"
                                << "Label6"
-                               << "Общий объем составляет %1 кубических метров";
+                               << "Общий объем составляет %1 кубических метров" << QStringList()
+                               << "";
+        QTest::newRow("board, too long for the window")
+            << "Form2"
+            << "Label6"
+            << "Общий объем составляет %1 кубических метров"
+            << QStringList{"100000000000000000000", "1", "1", "3"} << "300000000000000,00000";
         QTest::newRow("ISO") << "Form3"
                              << "Label5"
-                             << "Общий объем %1 кубометров";
+                             << "Общий объем %1 кубометров" << QStringList() << "";
     }
     void totalIsReadWithItsLabels() {
         QFETCH(QString, formName);
         QFETCH(QString, totalName);
         QFETCH(QString, phrase);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, toolTip);
         QWidget *form = Shown(formName);
         auto *total = Child<QLabel>(form, qPrintable(totalName));
+        const QPoint place = total->pos();
+        for (int i = 0; i < fields.size(); ++i)
+            TypeOver(Child<QLineEdit>(form, qPrintable(QStringLiteral("Edit%1").arg(i + 1))),
+                     fields[i]);
         QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
 
         QVERIFY(total->text().contains(u','));
         QCOMPARE(QAccessible::queryAccessibleInterface(total)->text(QAccessible::Name),
                  phrase.arg(total->text()));
+        QCOMPARE(total->toolTip(), toolTip);
+        QCOMPARE(total->pos(), place);
+        QCOMPARE(total->geometry().right() >= form->width(), !toolTip.isEmpty());
     }
 
     // No caption is cut off or pushed out of sight with the fonts the program picks.

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes pictures of the windows, after a few calculations, into the folder named on the
 // command line (docs/screenshots by default). Runs offscreen: QT_QPA_PLATFORM=offscreen.
+// With --scale N first, the windows are drawn at N times their size, as on a screen of that
+// display scale, and only the main window and the ISO window are written.
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
 
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 #include "StartUp.h"
 #include "Unit2.h"
@@ -56,9 +59,16 @@ bool Save(QWidget *window, const QDir &folder, const char *name) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    std::vector<QString> arguments(argv + 1, argv + argc);
+    QString scale;
+    if (arguments.size() >= 2 && arguments[0] == u"--scale") {
+        scale = arguments[1];
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+        // Read by Qt when the application starts.
+        qputenv("QT_SCALE_FACTOR", scale.toLatin1());
+    }
     QApplication application(argc, argv);
-    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                               : QStringLiteral("docs/screenshots"));
+    const QDir folder(!arguments.empty() ? arguments[0] : QStringLiteral("docs/screenshots"));
     if (!folder.mkpath(QStringLiteral("."))) return 1;
     const auto mainWindow = brusvol::ui::StartUp();
     brusvol::SetDecimalSeparator(',');
@@ -67,6 +77,7 @@ int main(int argc, char *argv[]) {
     bool saved = Save(Form1, folder, "main-window.png");
     CalculateLogs(Form3, {{"3,5", "20", "4"}, {"4", "24", "10"}, {"6", "32", "3"}});
     saved = Save(Form3, folder, "iso-window.png") && saved;
+    if (!scale.isEmpty()) return saved ? 0 : 1;
     CalculateLogs(Form4, {{"6", "50", "1"}, {"5", "28", "12"}});
     saved = Save(Form4, folder, "gost-window.png") && saved;
     CalculateBoards(
