@@ -125,10 +125,16 @@ test-windows-if-at-hand:
 	else echo "Windows tests skipped: no Qt for MinGW at hand (set QT_MINGW_PREFIX, or put" \
 		"qt-6.4.2-mingw-w64-static.tar.xz in ../shared/toolchains/, or run make test-windows)"; fi
 
-# The four windows drawn by the Windows program under Wine, into docs/screenshots/windows/.
+# The four windows drawn by the Windows program under Wine, into docs/screenshots/windows/, and
+# the main window and the ISO window at 200 % into docs/screenshots/windows/scale-200/: a Wine
+# prefix of its own at 192 dots per inch, where Qt takes the scale from the system (--scale 1
+# adds none of its own and draws only those two windows).
 screenshots-windows: windows
 	$(WINDOWS_SESSION) wine build/windows/tests/ui/brusvol_screenshots.exe \
 		Z:$(CURDIR)/docs/screenshots/windows
+	LOGPIXELS=192 scripts/wine-session.sh $(CURDIR)/build/windows/wineprefix-200 \
+		wine build/windows/tests/ui/brusvol_screenshots.exe --scale 1 \
+		Z:$(CURDIR)/docs/screenshots/windows/scale-200
 
 # The Windows installer and portable archive, in build/windows/package/.
 .PHONY: package-windows

@@ -11,7 +11,8 @@ namespace brusvol::ui {
 
 TCalculatorDialog::TCalculatorDialog(QWidget *parent, const QString &caption, QSize clientSize,
                                      Qt::WindowFlags flags)
-    : QDialog(parent, flags) {
+    // A thin fixed frame on Windows: Qt would otherwise give the window a resizing border there.
+    : QDialog(parent, flags | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(caption);
     setFont(FormFont());
     setFixedSize(clientSize);

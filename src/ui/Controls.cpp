@@ -15,11 +15,13 @@ namespace brusvol::ui {
 
 namespace {
 
-// Liberation Sans keeps Arial's widths, the nearest of Debian's fonts to the Windows ones.
+// Microsoft Sans Serif is the outline font drawn to MS Sans Serif's widths; Liberation Sans keeps
+// Arial's, the nearest of Debian's fonts to them (Wine finds it too). MS Sans Serif itself is a
+// bitmap font: it does not grow with the display scale, and Wine's copy draws no "I" or "!" at
+// 11 pixels.
 constexpr std::array<QLatin1StringView, 5> kFormFamilies{
-    QLatin1StringView("MS Sans Serif"), QLatin1StringView("Microsoft Sans Serif"),
-    QLatin1StringView("Liberation Sans"), QLatin1StringView("Arial"),
-    QLatin1StringView("DejaVu Sans")};
+    QLatin1StringView("Microsoft Sans Serif"), QLatin1StringView("Liberation Sans"),
+    QLatin1StringView("Arial"), QLatin1StringView("Tahoma"), QLatin1StringView("DejaVu Sans")};
 
 // The first of the form families that is installed, alone: with a missing family in its list,
 // or more than one, a font sends the font database through the system's fallback search each
@@ -43,6 +45,11 @@ QFont FormFont(int pixelSize) {
     font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
+#ifdef Q_OS_WIN
+    // Qt's font engine for hinted text (GDI) draws nothing of a glyph one pixel wide, such as
+    // "I" or "!" at 11 pixels, under Wine; with vertical hinting it draws through DirectWrite.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     return font;
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include "Controls.h"
 #include "DecimalSeparator.h"
 #include "Pictures.h"
 #include "Unit2.h"
@@ -24,6 +25,9 @@ std::unique_ptr<TForm1> StartUp() {
     // "Отменить последний расчет"; the classic style's narrow ones keep them whole.
     QApplication::setStyle(QStringLiteral("windows"));
 #endif
+    // Qt's own windows too, the message boxes and the fields' context menus, take the form font:
+    // the system's menu and message fonts (a serif face under Wine) do not match the windows.
+    QApplication::setFont(FormFont());
     ReadUserDecimalSeparator();
     auto mainWindow = std::make_unique<TForm1>();
     Form1 = mainWindow.get();

@@ -10,10 +10,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStyle>
 #include <QUrl>
 
 #include "Controls.h"
 #include "LinkLabel.h"
+#include "MenuBarStyle.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Unit2.h"
@@ -56,10 +58,12 @@ class TSwirlView : public QLabel {
 
 }  // namespace
 
+// A fixed frame on Windows too (without the hint Qt gives it a resizing border), with the system
+// menu and the minimise button but no maximise button.
 TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint) {
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                              Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     auto &ui = ui_;
     setWindowTitle(QStringLiteral("Brusvol"));
     setFont(FormFont());
@@ -67,6 +71,12 @@ TForm1::TForm1(QWidget *parent)
     ui.MainMenu1 = new QMenuBar(this);
     ui.MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     setMenuBar(ui.MainMenu1);
+#ifdef Q_OS_WIN
+    // A style of the application's kind; the window owns it, and the bar, made first, goes first.
+    auto *barStyle = new TMenuBarStyle(QApplication::style()->name());
+    barStyle->setParent(this);
+    ui.MainMenu1->setStyle(barStyle);
+#endif
     ui.N1 = ui.MainMenu1->addMenu(QStringLiteral("Кубатура бревна"));
     ui.N1->setObjectName(QStringLiteral("N1"));
     ui.N1->menuAction()->setObjectName(QStringLiteral("N1"));

@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -39,6 +48,74 @@ QWidget *Shown(const QString &name) {
 void AddFormRows() {
     QTest::addColumn<QString>("formName");
     for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) QTest::newRow(name) << name;
+}
+
+// A text as it is shown, in the font that shows it.
+struct TShownText {
+    QString text;
+    QFont font;
+    QString where;
+};
+
+// The characters of the text that leave no ink when drawn alone in its font. Asking the font
+// whether it holds a character is not enough: a bitmap font may hold an empty picture of it.
+QString CharactersWithoutInk(const TShownText &shown) {
+    const QFontMetrics metrics(shown.font);
+    const int side = 4 * metrics.height();
+    QString missing;
+    for (const QChar character : shown.text) {
+        if (character.isSpace()) continue;
+        QImage image(side, side, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(shown.font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, QString(character));
+        painter.end();
+        bool ink = false;
+        for (int y = 0; y < side && !ink; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            ink = std::any_of(line, line + side, [](QRgb pixel) {
+                // a dark channel: sub-pixel rendering colours the edges
+                return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 192;
+            });
+        }
+        if (!ink) missing += character;
+    }
+    return missing;
+}
+
+// The texts of a window's own labels, buttons, fields, lists and menus.
+std::vector<TShownText> ShownTexts(QWidget *form) {
+    std::vector<TShownText> shown;
+    const auto own = [form](const QWidget *widget) { return widget->window() == form; };
+    for (const QLabel *label : form->findChildren<QLabel *>()) {
+        if (own(label)) shown.push_back({label->text(), label->font(), label->objectName()});
+    }
+    for (const QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
+        if (own(button)) shown.push_back({button->text(), button->font(), button->objectName()});
+    }
+    for (const QPlainTextEdit *memo : form->findChildren<QPlainTextEdit *>()) {
+        if (own(memo)) shown.push_back({memo->toPlainText(), memo->font(), memo->objectName()});
+    }
+    for (const QLineEdit *edit : form->findChildren<QLineEdit *>()) {
+        if (own(edit)) shown.push_back({edit->text(), edit->font(), edit->objectName()});
+    }
+    for (const QComboBox *combo : form->findChildren<QComboBox *>()) {
+        if (!own(combo)) continue;
+        for (int i = 0; i < combo->count(); ++i)
+            shown.push_back({combo->itemText(i), combo->view()->font(), combo->objectName()});
+    }
+    for (const QMenuBar *bar : form->findChildren<QMenuBar *>()) {
+        for (const QAction *item : bar->actions()) {
+            shown.push_back({item->text(), bar->font(), item->objectName()});
+            if (const QMenu *menu = item->menu()) {
+                for (const QAction *sub : menu->actions())
+                    shown.push_back({sub->text(), menu->font(), sub->objectName()});
+            }
+        }
+    }
+    return shown;
 }
 
 // Every interface under one, as a screen reader walks the tree.
@@ -137,6 +214,44 @@ class TEveryWindowTest : public QObject {
         QVERIFY(checked > 0);
     }
 
+    // No window can be maximised or resized; the minimise button only where the layout has one,
+    // and a dialog frame (no icon in the title bar) on the two dialog-framed windows.
+    void frameIsFixed_data() {
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<bool>("minimise");
+        QTest::addColumn<bool>("dialogFrame");
+        QTest::newRow("Form1") << "Form1" << true << false;
+        QTest::newRow("Form2") << "Form2" << false << true;
+        QTest::newRow("Form3") << "Form3" << false << true;
+        QTest::newRow("Form4") << "Form4" << true << false;
+    }
+    void frameIsFixed() {
+        QFETCH(QString, formName);
+        QFETCH(bool, minimise);
+        QFETCH(bool, dialogFrame);
+        QWidget *form = Shown(formName);
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minimise);
+        // What the window manager is told: a size it cannot change.
+        const QWindow *window = form->windowHandle();
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->minimumSize(), form->size());
+#ifdef Q_OS_WIN
+        const auto handle = reinterpret_cast<HWND>(form->winId());
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE));
+        const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_EXSTYLE));
+        QCOMPARE(style & WS_THICKFRAME, DWORD{0});
+        QCOMPARE(style & WS_MAXIMIZEBOX, DWORD{0});
+        QCOMPARE((style & WS_MINIMIZEBOX) != 0, minimise);
+        QCOMPARE(style & (WS_CAPTION | WS_SYSMENU), DWORD{WS_CAPTION | WS_SYSMENU});
+        QCOMPARE((exStyle & WS_EX_DLGMODALFRAME) != 0, dialogFrame);
+#else
+        Q_UNUSED(dialogFrame)
+#endif
+    }
+
     // The new total is read as one phrase with the labels around it. (That its change reaches
     // a screen reader shows on the accessibility bus: the offscreen platform sends no events.)
     // A total too long for the window stays where it stands, cut at the window's edge, and
@@ -212,6 +327,56 @@ class TEveryWindowTest : public QObject {
                 const QRect place = bar->actionGeometry(item);
                 QVERIFY2(!place.isEmpty() && bar->rect().contains(place), qPrintable(item->text()));
             }
+        }
+    }
+
+    // Every character that the windows show draws on the screen, in the fonts they use: their
+    // own, and those of the message boxes and the fields' context menus, which are the form's.
+    void everyCharacterLeavesInk_data() {
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Form1") << "Form1"
+                               << "";
+        QTest::newRow("Form2") << "Form2"
+                               << "Button2";  // division by zero, in a message box
+        QTest::newRow("Form3") << "Form3"
+                               << "Button1";  // a result line
+        QTest::newRow("Form4") << "Form4"
+                               << "Button1";
+    }
+    void everyCharacterLeavesInk() {
+        QFETCH(QString, formName);
+        QFETCH(QString, button);
+        QWidget *form = Shown(formName);
+        std::vector<TShownText> shown;
+        if (!button.isEmpty()) {
+            CloseNextModal(
+                [&] {
+                    QTest::mouseClick(Child<QPushButton>(form, qPrintable(button)), Qt::LeftButton);
+                },
+                [&](QWidget *modal) {
+                    for (const QLabel *label : modal->findChildren<QLabel *>())
+                        shown.push_back({label->text(), label->font(), "message box"});
+                    for (const QAbstractButton *key : modal->findChildren<QAbstractButton *>())
+                        shown.push_back({key->text(), key->font(), "message box"});
+                });
+        }
+        const auto own = ShownTexts(form);
+        shown.insert(shown.end(), own.begin(), own.end());
+        if (auto *field = form->findChild<QLineEdit *>()) {
+            const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+            for (const QAction *action : menu->actions())
+                shown.push_back({action->text(), menu->font(), "context menu"});
+        }
+        const QString formFamily = QFontInfo(form->font()).family();
+        for (const TShownText &text : shown) {
+            const QFontInfo used(text.font);
+            const QByteArray what = (text.where + ": " + text.text + " in " + used.family() + " " +
+                                     QString::number(used.pixelSize()) + " px")
+                                        .toUtf8();
+            QVERIFY2(CharactersWithoutInk(text).isEmpty(),
+                     what + " misses " + CharactersWithoutInk(text).toUtf8());
+            QVERIFY2(used.family() == formFamily, what);
         }
     }
 

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -134,6 +135,22 @@ class TWindowsTest : public QObject {
                          qPrintable(button->objectName()));
             }
             form->close();
+        }
+    }
+
+    // The bar beyond its last item is plain: the classic style's line under that part alone
+    // shows as a short stroke at the bar's end at the display scales where the items reach the
+    // bar's bottom edge.
+    void menuBarEndsPlain() {
+        QMenuBar *bar = Form1->menuBar();
+        const QImage image = bar->grab().toImage();
+        const int lastRight = bar->actionGeometry(bar->actions().constLast()).right();
+        const qreal ratio = image.devicePixelRatio();
+        const QRgb background = image.pixel(int((bar->width() - 2) * ratio), image.height() / 2);
+        for (int x = int((lastRight + 2) * ratio); x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y)
+                QVERIFY2(image.pixel(x, y) == background,
+                         qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
         }
     }
 
