@@ -19,6 +19,7 @@ start=$(date +%s)
 # moc writes code for its own version, so the Qt for MinGW must be of the host tools' version.
 version="$("${QT_HOST_PATH:-/usr}/lib/qt6/libexec/moc" -v | sed -n 's/^moc //p')"
 [ -n "$version" ] || { echo "No Qt host tools: install qt6-base-dev-tools" >&2; exit 1; }
+# shellcheck source=/dev/null
 release="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
 [ -n "$release" ] || { echo "No release code name in /etc/os-release" >&2; exit 1; }
 
