@@ -141,7 +141,7 @@ else
     fi
     fail "no Qt $need for MinGW at hand (the host tools' version; found: $seen): put" \
         "$name.tar.xz in ../shared/toolchains/, set QT_MINGW_PREFIX to an installed one," \
-        "or build it with 'make qt-mingw' (30-45 min)"
+        "or build it with 'make qt-mingw' (30-50 min)"
 fi
 is_qt "$cache" || fail "$(show "$cache") holds no Qt $need for MinGW"
 echo "$cache"
