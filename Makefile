@@ -117,13 +117,12 @@ test-windows:
 	cmake --build --preset windows
 	$(WINDOWS_SESSION) ctest --preset windows
 
-# Part of `make test`, which installs what they need: the Windows tests when a Qt for MinGW is at
-# hand (without building one).
+# Part of `make test`, which installs what they need: the Windows tests when a Qt for MinGW of the
+# host tools' version is at hand (never building one); otherwise one line says why not.
 test-windows-if-at-hand:
-	@if scripts/qt-mingw.sh >/dev/null 2>&1; then scripts/install-deps.sh windows && \
-		$(MAKE) --no-print-directory test-windows; \
-	else echo "Windows tests skipped: no Qt for MinGW at hand (set QT_MINGW_PREFIX, or put" \
-		"qt-6.4.2-mingw-w64-static.tar.xz in ../shared/toolchains/, or run make test-windows)"; fi
+	@if why=$$(scripts/qt-mingw.sh --check 2>&1 >/dev/null); then \
+		scripts/install-deps.sh windows && $(MAKE) --no-print-directory test-windows; \
+	else echo "Windows tests skipped: $$why"; fi
 
 # The four windows drawn by the Windows program under Wine, into docs/screenshots/windows/, and
 # the main window and the ISO window at 200 % into docs/screenshots/windows/scale-200/: a Wine
@@ -141,8 +140,8 @@ screenshots-windows: windows
 package-windows: windows
 	cmake --build --preset windows --target package
 
-# Builds the static Qt for MinGW from Debian's source package into the cache (30-45 minutes),
-# unless one is at hand already.
+# Builds the static Qt for MinGW of the host tools' version from the running release's own source
+# package into the cache (30-50 minutes), unless one is at hand already.
 qt-mingw:
 	@scripts/install-deps.sh --check windows
 	@scripts/qt-mingw.sh --build

@@ -13,6 +13,11 @@ if(NOT BRUSVOL_QT_MINGW_PREFIX)
     set(ENV{BRUSVOL_QT_MINGW_PREFIX} "${BRUSVOL_QT_MINGW_PREFIX}")
 endif()
 
+# A static Qt links its default plugins (the windows platform, the style) into each program only
+# when find_package loads their packages too. Debian's Qt sources (6.8) turn that off unless told
+# otherwise, and without its platform plugin the program cannot start.
+set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)
+
 set(QT_CHAINLOAD_TOOLCHAIN_FILE ${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake)
 set(QT_HOST_PATH /usr CACHE PATH "Qt for the build machine, whose tools the build runs")
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH

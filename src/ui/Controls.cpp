@@ -23,16 +23,17 @@ constexpr std::array<QLatin1StringView, 5> kFormFamilies{
     QLatin1StringView("Microsoft Sans Serif"), QLatin1StringView("Liberation Sans"),
     QLatin1StringView("Arial"), QLatin1StringView("Tahoma"), QLatin1StringView("DejaVu Sans")};
 
-// The first of the form families that is installed, alone: with a missing family in its list,
-// or more than one, a font sends the font database through the system's fallback search each
-// time it is loaded. Every text of the windows is in Latin or Cyrillic letters, which each of
-// these families holds. With none installed, the whole list, and the font database chooses.
+// The first of the form families that is installed with Cyrillic letters, alone: with a missing
+// family in its list, or more than one, a font sends the font database through the system's
+// fallback search each time it is loaded, and so does every Russian text in a family without
+// them (a Latin-only copy of one of these names, as Wine may offer). With none of them installed,
+// the whole list, and the font database chooses.
 QStringList FormFamilies() {
-    const QStringList installed = QFontDatabase::families();
     QStringList families;
     for (const QLatin1StringView family : kFormFamilies) {
-        if (installed.contains(family, Qt::CaseInsensitive)) return {QString(family)};
         families << QString(family);
+        if (QFontDatabase::writingSystems(families.last()).contains(QFontDatabase::Cyrillic))
+            return {families.last()};
     }
     return families;
 }

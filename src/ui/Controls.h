@@ -14,8 +14,9 @@ class QPushButton;
 
 namespace brusvol::ui {
 
-// "MS Sans Serif" where it exists, else a close sans serif of the system. Sizes are in pixels
-// (8 points at 96 dpi are 11 pixels), as the windows' fixed layouts are.
+// Microsoft Sans Serif (MS Sans Serif's widths in outline) where it has Cyrillic letters, else a
+// close sans serif of the system. Sizes are in pixels (8 points at 96 dpi are 11 pixels), as the
+// windows' fixed layouts are.
 QFont FormFont(int pixelSize = 11);
 
 // A child widget named as the windows' tables name it, at its place and size.

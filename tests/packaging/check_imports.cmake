@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 cmake_minimum_required(VERSION 3.25)
 # Reads the DLLs that the program file PROGRAM imports (OBJDUMP -p) and fails on any that a clean
-# Windows 10 or 11 does not provide: the program must start with nothing beside it.
+# Windows 10 or 11 does not provide: the program must start with nothing beside it. Direct3D 12
+# (Qt 6.6 and later link it) is part of every Windows 10 and 11, the oldest that Qt 6 runs on.
 set(system_dlls
-    advapi32 authz comctl32 comdlg32 d3d9 d3d11 dwmapi dwrite dxgi gdi32 imm32 kernel32 msvcrt
-    netapi32 ole32 oleaut32 setupapi shcore shell32 shlwapi user32 userenv uxtheme version
+    advapi32 authz comctl32 comdlg32 d3d9 d3d11 d3d12 dwmapi dwrite dxgi gdi32 imm32 kernel32
+    msvcrt netapi32 ole32 oleaut32 setupapi shcore shell32 shlwapi user32 userenv uxtheme version
     winmm ws2_32 wtsapi32)
 
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)

@@ -182,13 +182,15 @@ class TMainWindowTest : public QObject {
         QCOMPARE(child->property(property).toString(), text);
     }
 
-    // One family, installed: a missing one would send every font load into the system's
-    // fallback search.
+    // One family, installed, with Cyrillic letters: a missing one would send every font load,
+    // and one without them every Russian text, into the system's fallback search.
     void formFontIsOneInstalledFamily() {
         const QFont font = brusvol::ui::FormFont();
         QCOMPARE(font.families().size(), 1);
-        QVERIFY(QFontDatabase::families().contains(font.families().first()));
-        QCOMPARE(QFontInfo(font).family(), font.families().first());
+        const QString family = font.families().first();
+        QVERIFY(QFontDatabase::families().contains(family));
+        QVERIFY(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic));
+        QCOMPARE(QFontInfo(font).family(), family);
     }
 
     // By the mouse, the keyboard or a screen reader's press action; a focus of its own lets the
