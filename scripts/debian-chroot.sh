@@ -6,7 +6,8 @@
 #
 #   scripts/debian-chroot.sh <bookworm | trixie> <command...>    e.g. trixie CI=true make test
 #
-# Needs root and Debian's mirror (DEBIAN_MIRROR, default deb.debian.org). The pristine system is
+# Needs root and Debian's mirror (DEBIAN_MIRROR, default deb.debian.org). SHARED_DIR= (empty) runs
+# it without ../shared, so without the Qt for MinGW found there. The pristine system is
 # made once into the cache (~/.cache/brusvol/<release>-minbase, BRUSVOL_CACHE_DIR moves it); each
 # run works in a fresh copy, <release>-run beside it, kept until the next run for its logs. Its
 # mounts (/proc, /sys, /dev, /dev/pts, ../shared) live in a mount namespace of their own, so they
@@ -91,16 +92,21 @@ commit="$(git -C "$root" rev-parse HEAD)"
 git clone -q --no-checkout "$root" "$run/work/brusvol"
 git -C "$run/work/brusvol" checkout -q --detach "$commit"
 
-# ../shared beside the checkout or, from a git worktree, beside the main checkout.
-shared=""
-common="$(git -C "$root" rev-parse --path-format=absolute --git-common-dir)"
-for candidate in "$root/../shared" "$(dirname "$common")/../shared"; do
-    if [ -d "$candidate" ]; then
-        shared="$(realpath "$candidate")"
-        break
-    fi
-done
-[ -n "$shared" ] || say "no ../shared beside the checkout: the run has none either"
+# ../shared beside the checkout or, from a git worktree, beside the main checkout; SHARED_DIR names
+# another folder, or none when empty.
+if [ -n "${SHARED_DIR+set}" ]; then
+    shared="${SHARED_DIR:+$(realpath "$SHARED_DIR")}"
+else
+    shared=""
+    common="$(git -C "$root" rev-parse --path-format=absolute --git-common-dir)"
+    for candidate in "$root/../shared" "$(dirname "$common")/../shared"; do
+        if [ -d "$candidate" ]; then
+            shared="$(realpath "$candidate")"
+            break
+        fi
+    done
+fi
+[ -n "$shared" ] || say "no ../shared beside the clone"
 
 say "running '$*' in a fresh Debian $release (${commit:0:12})"
 status=0
