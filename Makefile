@@ -146,8 +146,7 @@ clean:
 	rm -rf build
 
 # `CI=true make test` from scratch on a fresh minimal Debian 13, with a fresh clone of HEAD and a
-# read-only ../shared beside it (scripts/debian-chroot.sh; needs root; about half an hour on two
-# cores; not part of `make test`).
+# read-only ../shared beside it (scripts/debian-chroot.sh; needs root; not part of `make test`).
 .PHONY: test-debian13
 test-debian13:
 	@scripts/debian-chroot.sh trixie CI=true make test
