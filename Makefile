@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The one entry point: `make run` and `make test` install what is missing, then build; the other
-# targets only say what is missing (never sudo).
+# targets only say what is missing (never sudo). `make run` installs only what building and running
+# need (scripts/install-deps.sh run), `make test` the test tools too.
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
@@ -12,10 +13,10 @@ FUZZ_SECONDS ?= 60
 all: build
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
 
 check-deps:
-	@scripts/install-deps.sh --check
+	@scripts/install-deps.sh --check test
 
 configure: check-deps
 	cmake --preset $(PRESET)
@@ -67,8 +68,11 @@ fuzz: check-deps
 	@awk '/^[0-9]+\/[0-9]+ Test: /{t=$$3} /number_of_executed_units/{print t ": " $$2 " executions"}' \
 		build/fuzz/Testing/Temporary/LastTest.log
 
-run: deps
-	@$(MAKE) --no-print-directory build
+# The program alone: its tests' tools (GoogleTest among them) come with `make test`.
+run:
+	@scripts/install-deps.sh run
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) --target brusvol
 	$(BUILD_DIR)/src/brusvol
 
 # Pictures of the windows after a few calculations, drawn offscreen, into docs/screenshots/; the
@@ -148,3 +152,9 @@ qt-mingw:
 
 clean:
 	rm -rf build
+
+# `CI=true make test` from scratch on a fresh minimal Debian 13, with a fresh clone of HEAD and a
+# read-only ../shared beside it (scripts/debian-chroot.sh; needs root; not part of `make test`).
+.PHONY: test-debian13
+test-debian13:
+	@scripts/debian-chroot.sh trixie CI=true make test

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ source of ours differs from what clang-format makes of it (the repo's .clang-format).
-# --fix rewrites the files instead.
+# --fix rewrites the files instead. CLANG_FORMAT names another clang-format than the release's own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-clang_format=${CLANG_FORMAT:-clang-format-14}
+clang_format=${CLANG_FORMAT:-clang-format}
 mode=(--dry-run --Werror)
 [ "${1:-}" = "--fix" ] && mode=(-i)
 

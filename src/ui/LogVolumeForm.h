@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "CalculatorDialog.h"
@@ -21,7 +22,15 @@ class TItemComboBox;
 class TResultMemo;
 
 // The controls of a log volume window that take part in its tab order.
-enum class TLogControl { ComboBox1, ComboBox2, Edit1, Button1, Button2, Memo1, Button3 };
+enum class TLogControl : std::uint8_t {
+    ComboBox1,
+    ComboBox2,
+    Edit1,
+    Button1,
+    Button2,
+    Memo1,
+    Button3
+};
 
 // Where the ISO and the GOST windows differ.
 struct TLogVolumeFormConfig {

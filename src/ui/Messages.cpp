@@ -12,8 +12,12 @@
 namespace brusvol::ui {
 namespace {
 
-// The program's own reports, told apart from what Qt's platform code logs (under Wine, say).
-Q_LOGGING_CATEGORY(lcInternalError, "brusvol.internal")
+// The program's own reports, told apart from what Qt's platform code logs (under Wine, say). A
+// function of ours rather than Q_LOGGING_CATEGORY, whose name clang-tidy 19 holds to our naming.
+const QLoggingCategory &InternalErrors() {
+    static const QLoggingCategory category("brusvol.internal");
+    return category;
+}
 
 // QMessageBox sizes itself when shown, so it can be centred only then.
 class TScreenCentredBox : public QMessageBox {
@@ -37,7 +41,7 @@ void ShowFailure(const CalculationError &failure) {
 }
 
 void ShowInternalError(const char *what) {
-    qCCritical(lcInternalError, "Internal error: %s", what);
+    qCCritical(InternalErrors, "Internal error: %s", what);
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
                     QStringLiteral("В программе произошла внутренняя ошибка: ") +
                         QString::fromStdString(ErrorBoxText(what)),

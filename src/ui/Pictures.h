@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <cstdint>
+
 #include "SwirlFormula.h"
 
 namespace brusvol::ui {
@@ -24,7 +26,7 @@ QPixmap SwirlPicture(const QRect &part = QRect(QPoint(0, 0), kSwirlSize), qreal 
 QIcon ApplicationIcon();
 
 // The glyph of a log window's scroll arrow: a navy arrow on a transparent 30 x 30 square.
-enum class TArrow { Up, Down };
+enum class TArrow : std::uint8_t { Up, Down };
 QPixmap ArrowGlyph(TArrow direction);
 
 }  // namespace brusvol::ui

@@ -180,13 +180,10 @@ class TLogVolumeFormsTest : public QObject {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         const QString line = "Бревно 3м диаметром 16см 1шт = 0,072куба.";
-        QTest::newRow("user's line after it") << "after" << line + "\nmine"
-                                              << "mine";
-        QTest::newRow("user's line before it") << "before"
-                                               << "mine\n" + line << "mine";
-        QTest::newRow("typed over by the user") << "over"
-                                                << "mine"
-                                                << "mine";
+        const QString mine = "mine";
+        QTest::newRow("user's line after it") << "after" << line + "\n" + mine << mine;
+        QTest::newRow("user's line before it") << "before" << mine + "\n" + line << mine;
+        QTest::newRow("typed over by the user") << "over" << mine << mine;
     }
     void undoRemovesTheCalculationsLine() {
         QFETCH(QString, edit);
