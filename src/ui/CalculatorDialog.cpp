@@ -41,7 +41,10 @@ void TCalculatorDialog::FinishBuilding() {
 
 void TCalculatorDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    if (event->spontaneous()) return;  // restored from minimised: not an opening
+    // Only a show after a close is an opening. Minimising and restoring bring shows of their own:
+    // the platform's, and with Qt 6.8 non-spontaneous ones too.
+    if (!closed_) return;
+    closed_ = false;
     FormShow();
     QWidget *focus = lastFocus_;
     // A control that the opening hid (the undo button) cannot keep the focus.
@@ -52,7 +55,11 @@ void TCalculatorDialog::showEvent(QShowEvent *event) {
 }
 
 void TCalculatorDialog::hideEvent(QHideEvent *event) {
-    if (!event->spontaneous()) lastFocus_ = focusWidget();
+    // Minimising hides the window spontaneously; closing it does not.
+    if (!event->spontaneous()) {
+        lastFocus_ = focusWidget();
+        closed_ = true;
+    }
     QDialog::hideEvent(event);
 }
 

@@ -45,6 +45,7 @@ class TCalculatorDialog : public QDialog {
 
     bool built_ = false;
     bool shownBefore_ = false;
+    bool closed_ = true;  // hidden by a close (or never shown): the next show is an opening
     std::vector<QWidget *> tabOrder_;
     QWidget *firstFocus_ = nullptr;
     QPointer<QWidget> lastFocus_;
