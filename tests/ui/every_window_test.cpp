@@ -374,8 +374,8 @@ class TEveryWindowTest : public QObject {
             const QByteArray what = (text.where + ": " + text.text + " in " + used.family() + " " +
                                      QString::number(used.pixelSize()) + " px")
                                         .toUtf8();
-            QVERIFY2(CharactersWithoutInk(text).isEmpty(),
-                     what + " misses " + CharactersWithoutInk(text).toUtf8());
+            const QString missing = CharactersWithoutInk(text);
+            QVERIFY2(missing.isEmpty(), what + " misses " + missing.toUtf8());
             QVERIFY2(used.family() == formFamily, what);
         }
     }

@@ -17,10 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "StartUp.h"
 #include "Unit2.h"
 #include "Unit3.h"
-#include "logic/numeric_text.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -59,8 +57,7 @@ class TWindowsTest : public QObject {
         originalSetting_ = UserDecimalSetting();
         // The point, not the comma that the logic holds before start-up: start-up must read it.
         ChangeUserDecimalSetting(QStringLiteral("."));
-        mainWindow_ = brusvol::ui::StartUp();
-        startUpSeparator_ = brusvol::DecimalSeparator();
+        program_ = std::make_unique<TStartedProgram>();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
 
@@ -68,7 +65,7 @@ class TWindowsTest : public QObject {
 
     void cleanupTestCase() { ChangeUserDecimalSetting(originalSetting_); }
 
-    void startUpReadsTheRegionalSetting() { QCOMPARE(startUpSeparator_, '.'); }
+    void startUpReadsTheRegionalSetting() { QCOMPARE(program_->StartUpSeparator(), '.'); }
 
     // Each setting is changed with the window open, after start-up has read the first one.
     void calculationWritesTheSeparatorOfTheRegionalSettings_data() {
@@ -156,8 +153,7 @@ class TWindowsTest : public QObject {
 
   private:
     QString originalSetting_;
-    std::unique_ptr<TForm1> mainWindow_;
-    char startUpSeparator_ = 0;
+    std::unique_ptr<TStartedProgram> program_;
 };
 
 QTEST_MAIN(TWindowsTest)
