@@ -106,6 +106,7 @@ test-windows-core:
 .PHONY: windows qt-mingw
 windows:
 	@scripts/install-deps.sh --check windows
+	@scripts/qt-mingw.sh --check >/dev/null
 	cmake --preset windows
 	cmake --build --preset windows
 
@@ -152,6 +153,15 @@ qt-mingw:
 
 clean:
 	rm -rf build
+
+# Two fresh clones of HEAD in differently named folders under build/reproducible/, built one after
+# the other (make package, make package-windows), their .deb, brusvol.exe, zip and installer
+# compared (scripts/check-reproducible.sh; not part of `make test`).
+.PHONY: check-reproducible
+check-reproducible:
+	@scripts/install-deps.sh --check test
+	@scripts/install-deps.sh --check windows
+	@scripts/check-reproducible.sh build/reproducible
 
 # `CI=true make test` from scratch on a fresh minimal Debian 13, with a fresh clone of HEAD and a
 # read-only ../shared beside it (scripts/debian-chroot.sh; needs root; not part of `make test`).

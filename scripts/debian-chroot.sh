@@ -4,14 +4,16 @@
 # git and make, a fresh clone of this checkout's HEAD in /work/brusvol and, beside it, a read-only
 # ../shared (when there is one). `make test-debian13` runs `CI=true make test` so on Debian 13.
 #
-#   scripts/debian-chroot.sh <bookworm | trixie> <command...>    e.g. trixie CI=true make test
+#   scripts/debian-chroot.sh <bookworm | trixie | forky> <command...>    e.g. trixie CI=true make test
 #
 # Needs root and Debian's mirror (DEBIAN_MIRROR, default deb.debian.org). SHARED_DIR= (empty) runs
 # it without ../shared, so without the Qt for MinGW found there. The pristine system is
 # made once into the cache (~/.cache/brusvol/<release>-minbase, BRUSVOL_CACHE_DIR moves it); each
 # run works in a fresh copy, <release>-run beside it, kept until the next run for its logs. Its
 # mounts (/proc, /sys, /dev, /dev/pts, ../shared) live in a mount namespace of their own, so they
-# end with the run, however it ends.
+# end with the run, however it ends. Where the host's apt accepts Release files past their
+# Valid-Until date (a frozen copy of the archive, whose testing suite expires within a week), the
+# chroot's apt is told the same, and only there.
 set -euo pipefail
 
 say() { echo "debian-chroot: $*" >&2; }
@@ -47,11 +49,12 @@ fi
 
 release=${1:-}
 shift || true
+usage="usage: $0 <bookworm | trixie | forky> <command...>"
 case "$release" in
-    bookworm | trixie) ;;
-    *) echo "usage: $0 <bookworm | trixie> <command...>" >&2; exit 2 ;;
+    bookworm | trixie | forky) ;;
+    *) echo "$usage" >&2; exit 2 ;;
 esac
-[ $# -gt 0 ] || { echo "usage: $0 <bookworm | trixie> <command...>" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || { say "needs root (debootstrap, mount, chroot)"; exit 1; }
 command -v debootstrap >/dev/null || { say "needs debootstrap (apt-get install debootstrap)"; exit 1; }
 
@@ -72,7 +75,13 @@ flock -n 9 || { say "another run uses $run"; exit 1; }
 if [ ! -x "$base/usr/bin/git" ]; then
     say "making a minimal Debian $release in $base"
     rm -rf --one-file-system "$base.new"
-    debootstrap --variant=minbase --include=git,make "$release" "$base.new" "$mirror" >&2
+    # A debootstrap older than the release has no script of that name: Debian's releases since
+    # buster all take sid's.
+    script=()
+    scripts="${DEBOOTSTRAP_DIR:-/usr/share/debootstrap}/scripts"
+    [ -e "$scripts/$release" ] || script=("$scripts/sid")
+    debootstrap --variant=minbase --include=git,make "$release" "$base.new" "$mirror" \
+        "${script[@]}" >&2
     printf 'deb %s %s main\ndeb %s %s-updates main\ndeb %s %s-security main\n' \
         "$mirror" "$release" "$mirror" "$release" "$security" "$release" \
         >"$base.new/etc/apt/sources.list"
@@ -85,6 +94,11 @@ if [ -e "$run" ]; then
     rm -rf --one-file-system "$run"
 fi
 cp -a "$base" "$run"
+host_apt="$(apt-config dump 2>/dev/null || true)"
+if grep -qx 'Acquire::Check-Valid-Until "false";' <<<"$host_apt"; then
+    say "the host's apt accepts expired Release files: so does the chroot's"
+    echo 'Acquire::Check-Valid-Until "false";' >"$run/etc/apt/apt.conf.d/99brusvol-check-valid-until"
+fi
 
 commit="$(git -C "$root" rev-parse HEAD)"
 [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||

@@ -102,24 +102,55 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 
-# Debian 12 (bookworm) and 13 (trixie) are known. Elsewhere apt is asked for each name; what it
-# lacks is named in one line, to be installed by hand.
-release="$(. /etc/os-release 2>/dev/null && echo "${ID:-}-${VERSION_CODENAME:-}")" || release=""
+# Debian 12 (bookworm) and 13 (trixie) are known; testing (forky) and unstable (sid) name these
+# packages as 13 does. Elsewhere apt is asked for each name, and what it lacks is named in one line,
+# to be installed by hand. BRUSVOL_OS_RELEASE names another os-release file (the script's test).
+os_release="${BRUSVOL_OS_RELEASE:-/etc/os-release}"
+# shellcheck source=/dev/null
+release="$(. "$os_release" 2>/dev/null && echo "${ID:-}-${VERSION_CODENAME:-}")" || release=""
+release="${release:-this system}"
 case "$release" in
-    debian-bookworm | debian-trixie) ;;
-    *)
-        unknown=()
-        for p in "${missing[@]}"; do
-            apt-cache policy "$p" 2>/dev/null | grep -q 'Candidate: [^(]' || unknown+=("$p")
-        done
-        if [ ${#unknown[@]} -gt 0 ]; then
-            echo "install-deps: ${release:-this system} is neither Debian 12 nor 13, and apt has no" \
-                 "${unknown[*]}: install these (or what this system calls them) by hand, then run" \
-                 "scripts/install-deps.sh $group again" >&2
-            exit 1
-        fi
-        ;;
+    debian-bookworm | debian-trixie | debian-forky | debian-sid) ask_all=false ;;
+    *) ask_all=true ;;
 esac
 
-echo "Installing: ${missing[*]}"
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Whether apt can install the package. The whole answer is read before it is looked at: a reader
+# that stops at the first match (grep -q) kills a long answer with SIGPIPE, which pipefail turns
+# into "no" at random.
+has_candidate() {
+    local policy candidate=$'\n[ \t]*Candidate: [^(]'
+    policy="$(apt-cache policy "$1" 2>/dev/null)" || return 1
+    [[ $'\n'"$policy" =~ $candidate ]]
+}
+
+# Wine comes and goes between releases (Debian testing may have none), so it is asked about on
+# every release; on one we do not know, every name is.
+unknown=()
+no_wine=()
+for p in "${missing[@]}"; do
+    case "$p" in
+        wine | wine64 | fonts-wine) has_candidate "$p" || no_wine+=("$p") ;;
+        *) if $ask_all && ! has_candidate "$p"; then unknown+=("$p"); fi ;;
+    esac
+done
+if [ ${#unknown[@]} -gt 0 ]; then
+    echo "install-deps: ${release} is neither Debian 12 nor 13, and apt has no" \
+         "${unknown[*]}: install these (or what this system calls them) by hand, then run" \
+         "scripts/install-deps.sh $group again" >&2
+    exit 1
+fi
+
+# Without Wine the rest is still worth having: the Windows program builds, its tests cannot run.
+install=()
+for p in "${missing[@]}"; do
+    [[ " ${no_wine[*]} " == *" $p "* ]] || install+=("$p")
+done
+if [ ${#install[@]} -gt 0 ]; then
+    echo "Installing: ${install[*]}"
+    $sudo apt-get install -y -qq --no-install-recommends "${install[@]}"
+fi
+if [ ${#no_wine[@]} -gt 0 ]; then
+    echo "install-deps: ${release} has no Wine (apt has no ${no_wine[*]}): the Windows program" \
+         "builds here, but its tests cannot run" >&2
+    exit 1
+fi

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Read by CPack before each generator runs (CPACK_PROJECT_CONFIG_FILE): the installer and the
+# Included by ../cpack_project.cmake for the Windows generators: the installer and the
 # portable archive differ in name, and the archive holds the files themselves, without a folder.
 set(CPACK_PACKAGE_FILE_NAME "${CPACK_NSIS_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-win64")
 if(CPACK_GENERATOR STREQUAL "NSIS")

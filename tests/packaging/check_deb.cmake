@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of the build tree BUILD_DIR with CPack into WORK_DIR and checks its name,
-# its fields and the paths it holds.
+# its fields, the paths it holds and their times.
 include(${CMAKE_CURRENT_LIST_DIR}/expected_files.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -44,3 +44,20 @@ endif()
 if(NOT fields MATCHES "Depends: [^\n]*fonts-liberation[ ,\n]")
     message(FATAL_ERROR "The package does not depend on fonts-liberation:\n${fields}")
 endif()
+
+# Every file of the package, and of its control part, carries the build's SOURCE_DATE_EPOCH, not
+# the time it was built (tar shows local time, as string(TIMESTAMP) does).
+set(ENV{SOURCE_DATE_EPOCH} ${SOURCE_DATE_EPOCH})
+string(TIMESTAMP time "%Y-%m-%d %H:%M:%S")
+foreach(part fsys ctrl)
+    execute_process(COMMAND dpkg-deb --${part}-tarfile ${deb}
+                    COMMAND tar --list --verbose --full-time
+                    OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE "\n$" "" listing "${listing}")
+    string(REPLACE "\n" ";" listing "${listing}")
+    foreach(line IN LISTS listing)
+        if(NOT line MATCHES " ${time} ")
+            message(FATAL_ERROR "Not of the time ${time} (SOURCE_DATE_EPOCH ${SOURCE_DATE_EPOCH}): ${line}")
+        endif()
+    endforeach()
+endforeach()

@@ -94,7 +94,11 @@ nothing_left() {
     left=$(find "$drive_c" -iname '*brusvol*')
     [ -z "$left" ] || fail "left behind: $left"
     [ "$(entries)" -eq 0 ] || fail "an \"Apps and features\" entry is left"
-    if "$WINE" reg query 'HKCU\Software' /s 2>/dev/null | grep -qi brusvol; then
+    # Read whole before it is searched: grep -q stops at the first match, and the SIGPIPE that
+    # this gives the writer would make the pipeline fail, and hide the keys, under pipefail.
+    local keys
+    keys=$("$WINE" reg query 'HKCU\Software' /s 2>/dev/null) || true
+    if grep -qi brusvol <<<"$keys"; then
         fail "registry keys of Brusvol are left under HKCU\\Software"
     fi
 }
