@@ -62,6 +62,17 @@ TEST_F(LogTally, UndoTakesOffTheLastCalculationOnly) {
     EXPECT_EQ(iso.Total(), 0.0);
 }
 
+// A reset ends what the last calculation offered: an undo after it must not take that
+// calculation off the fresh total.
+TEST_F(LogTally, ResetWithdrawsTheUndo) {
+    iso.Reset();
+    iso.Calculate("3,5", "20", "4");
+    EXPECT_EQ(iso.Reset(), "___");
+    EXPECT_FALSE(iso.UndoAvailable());
+    EXPECT_EQ(iso.Undo(), "___");
+    EXPECT_EQ(iso.Total(), 0.0);
+}
+
 TEST_F(LogTally, AFailedCalculationChangesNothing) {
     iso.Reset();
     iso.Calculate("3,5", "20", "4");
@@ -90,6 +101,12 @@ TEST_F(LogTally, AFailedCalculationChangesNothing) {
     }
     // The undo still takes off the last successful calculation, 0.109.
     EXPECT_EQ(iso.Undo(), "0,520");
+    // With the undo used, a failure does not offer it again.
+    for (const auto &f : failures) {
+        EXPECT_THROW(iso.Calculate("3", "16", f.count), CalculationError);
+        EXPECT_FALSE(iso.UndoAvailable());
+    }
+    EXPECT_EQ(iso.Undo(), "0,520");
 }
 
 TEST_F(LogTally, TheTotalOverflowsWithoutChangingAnything) {
@@ -97,8 +114,10 @@ TEST_F(LogTally, TheTotalOverflowsWithoutChangingAnything) {
     const std::string count = "1" + std::string(308, '0');  // 1e308 logs of 1.41 m3 each
     EXPECT_EQ(gost.Calculate("6", "50", count).totalText, "1,41E308");
     EXPECT_THROW(gost.Calculate("6", "50", count), OverflowError);        // the total
+    EXPECT_THROW(gost.Calculate("6", "49", count), OverflowError);        // another volume
     EXPECT_THROW(gost.Calculate("6", "50", count + "0"), OverflowError);  // the volume
     EXPECT_EQ(gost.Total(), 1.41e308);
+    // The undo takes off the volume that was added, not one whose total did not fit.
     EXPECT_EQ(gost.Undo(), "0,000");
 }
 

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -47,6 +48,28 @@ void ActivateMainWindow() {
 // The pixels of a widget as the screen shows them, one for each device pixel.
 QImage Shown(QWidget *widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels of the region are of the colour.
+int Marked(const QImage &image, const QRegion &region, QRgb colour) {
+    int marked = 0;
+    for (const QRect &part : region) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x)
+                marked += image.pixel(x, y) == colour ? 1 : 0;
+        }
+    }
+    return marked;
+}
+
+// The same pixels as its window last put them on the screen: grab() paints the widget anew, and
+// so cannot tell whether it was ever repainted.
+QImage OnScreen(QWidget *widget) {
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -91,43 +114,54 @@ class TDisplayScaleTest : public QObject {
         QFETCH(bool, inCalculatorWindow);
         auto *link = Child<QLabel>(Form1, "Label1");
         QWidget *client = Form1->centralWidget();
-        ActivateMainWindow();
-        QTest::mouseClick(Child<QLabel>(Form1, "Image1"), Qt::LeftButton, {}, QPoint(200, 20));
-        link->setFocus(Qt::MouseFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), link);
-        const QImage unmarked = Shown(client);
-
-        if (inCalculatorWindow) {
-            QVERIFY(PickFromMenu(Child<QAction>(Form1, "ISO4480831"),
-                                 [](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Alt); }));
-        } else {
-            QTest::keyClick(link, Qt::Key_Shift);
-        }
-        ActivateMainWindow();
-        QTRY_COMPARE(QApplication::focusWidget(), link);
-        const QImage marked = Shown(client);
-
         // The frame's line, a layout pixel wide, along each edge of the link.
         const QRect frame(link->geometry().topLeft() * scale_, link->size() * scale_);
         const int line = std::lround(scale_);
         QRegion outline(frame);
         outline -= QRegion(frame.adjusted(line, line, -line, -line));
         const QRgb mark = link->palette().color(link->foregroundRole()).rgb();
+        int pixels = 0;
+        for (const QRect &part : outline) pixels += part.width() * part.height();
+        QVERIFY(pixels > 0);
+        // Qt 6.4's offscreen screen reads a scaled window's pixels at scale 1, so only there.
+        const bool readScreen = scale_ == 1;
+
+        ActivateMainWindow();
+        QTest::mouseClick(Child<QLabel>(Form1, "Image1"), Qt::LeftButton, {}, QPoint(200, 20));
+        link->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), link);
+        const QImage unmarked = Shown(client);
+        QCOMPARE(Marked(unmarked, outline, mark), 0);
+        if (readScreen) QTRY_COMPARE(Marked(OnScreen(client), outline, mark), 0);
+
+        if (inCalculatorWindow) {
+            int markedBehind = -1;  // the link has no focus while the calculator window is open
+            QVERIFY(PickFromMenu(Child<QAction>(Form1, "ISO4480831"), [&](QWidget *modal) {
+                // The offscreen platform may hand the main window an activation late.
+                const bool active = QTest::qWaitFor([modal] {
+                    if (!modal->isActiveWindow()) modal->activateWindow();
+                    return modal->isActiveWindow();
+                });
+                if (!active) return;
+                QTest::keyClick(modal, Qt::Key_Alt);
+                markedBehind = Marked(Shown(client), outline, mark);
+            }));
+            QCOMPARE(markedBehind, 0);
+        } else {
+            QTest::keyClick(link, Qt::Key_Shift);
+        }
+        ActivateMainWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), link);
+        QCOMPARE(Marked(Shown(client), outline, mark), pixels);
+        if (readScreen) QTRY_COMPARE(Marked(OnScreen(client), outline, mark), pixels);
+
         double leastContrast = 100;
-        int pixels = 0, markedBefore = 0, markedNow = 0;
         for (const QRect &part : outline) {
             for (int y = part.top(); y <= part.bottom(); ++y) {
-                for (int x = part.left(); x <= part.right(); ++x) {
-                    ++pixels;
-                    markedBefore += unmarked.pixel(x, y) == mark ? 1 : 0;
-                    markedNow += marked.pixel(x, y) == mark ? 1 : 0;
+                for (int x = part.left(); x <= part.right(); ++x)
                     leastContrast = std::min(leastContrast, Contrast(mark, unmarked.pixel(x, y)));
-                }
             }
         }
-        QVERIFY(pixels > 0);
-        QCOMPARE(markedBefore, 0);
-        QCOMPARE(markedNow, pixels);
         QVERIFY2(leastContrast >= 3, qPrintable(QString::number(leastContrast)));
     }
 

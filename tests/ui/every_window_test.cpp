@@ -295,6 +295,11 @@ class TEveryWindowTest : public QObject {
         QCOMPARE(total->toolTip(), toolTip);
         QCOMPARE(total->pos(), place);
         QCOMPARE(total->geometry().right() >= form->width(), !toolTip.isEmpty());
+        // A total that fits, as after reopening, has no tooltip left from an earlier one.
+        form->close();
+        Shown(formName);
+        QCOMPARE(total->text(), "___");
+        QCOMPARE(total->toolTip(), QString());
     }
 
     // No caption is cut off or pushed out of sight with the fonts the program picks.

@@ -260,37 +260,57 @@ class TLogVolumeFormsTest : public QObject {
         QCOMPARE(window.memo->blockCount(), 1 + linesAdded);
     }
 
+    // The undo button stays as it was: shown only when an earlier calculation can be undone.
+    // The box stands over the window, which gets the focus back when it closes.
     void failedCalculationShowsTheErrorAndChangesNothing_data() {
         AddFormColumn();
+        QTest::addColumn<QString>("before");  // what the window did before the failure
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("message");
+        const QString empty = "'' is not a valid floating point value.";
         QTest::newRow("empty count") << "Form3"
-                                     << ""
-                                     << "'' is not a valid floating point value.";
+                                     << "calculation"
+                                     << "" << empty;
         QTest::newRow("count beyond a double")
-            << "Form4" << QString(400, u'9') << "Floating point overflow.";
+            << "Form4"
+            << "calculation" << QString(400, u'9') << "Floating point overflow.";
+        QTest::newRow("right after opening") << "Form3"
+                                             << "opening"
+                                             << "" << empty;
+        QTest::newRow("after an undo") << "Form4"
+                                       << "undo"
+                                       << "" << empty;
     }
     void failedCalculationShowsTheErrorAndChangesNothing() {
         QFETCH(QString, formName);
+        QFETCH(QString, before);
         QFETCH(QString, count);
         QFETCH(QString, message);
         const TLogWindow window = Open(formName);
-        window.Calculate("3", "16", "1");
+        window.form->move(0, 0);  // the box stands over the window, wherever it is
+        if (before != u"opening") window.Calculate("3", "16", "1");
+        if (before == u"undo") QTest::mouseClick(window.undo, Qt::LeftButton);
         const QString memo = window.memo->toPlainText();
         const QString total = window.total->text();
 
         TypeOver(window.count, count);
+        window.calculate->setFocus();
         const TBoxSeen box =
-            CloseNextBox([&] { QTest::mouseClick(window.calculate, Qt::LeftButton); });
+            CloseNextBox([&] { QTest::keyClick(window.calculate, Qt::Key_Space); });
         QVERIFY(box.seen);
         QCOMPARE(box.text, message);
         QCOMPARE(box.title, "Brusvol");
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QMessageBox::Ok);
+        QCOMPARE(box.parent, window.form);
+        const QPoint offCentre = box.centre - window.form->frameGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 16,
+                 qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
         QCOMPARE(window.memo->toPlainText(), memo);
         QCOMPARE(window.total->text(), total);
-        QVERIFY(!window.undo->isHidden());  // the earlier calculation can still be undone
+        QCOMPARE(window.undo->isHidden(), before != u"calculation");
         QVERIFY(window.form->isVisible());
+        QCOMPARE(window.form->focusWidget(), window.calculate);
     }
 
     void countKeepsOnlyDigits_data() {
@@ -393,18 +413,23 @@ class TLogVolumeFormsTest : public QObject {
 
     // Restoring a minimised window is no new opening: it keeps the list, the total and the undo.
     // Offscreen, as on a desktop, the window gets the platform's (spontaneous) hide and show.
+    // The undo button had the focus: an opening hides it, and the focus goes to the first
+    // control of the tab order.
     void reopeningResetsTheListButKeepsTheFields_data() {
         AddFormColumn();
         QTest::addColumn<bool>("minimised");
-        QTest::newRow("ISO") << "Form3" << false;
-        QTest::newRow("GOST") << "Form4" << false;
-        QTest::newRow("GOST restored from minimised") << "Form4" << true;
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("ISO") << "Form3" << false << "ComboBox1";
+        QTest::newRow("GOST") << "Form4" << false << "Edit1";
+        QTest::newRow("GOST restored from minimised") << "Form4" << true << "Button2";
     }
     void reopeningResetsTheListButKeepsTheFields() {
         QFETCH(QString, formName);
         QFETCH(bool, minimised);
+        QFETCH(QString, focus);
         TLogWindow window = Open(formName);
         window.Calculate("4,5", "30", "5");
+        window.undo->setFocus();
         const QString line = window.memo->toPlainText();
         const QString total = window.total->text();
         if (minimised) {
@@ -422,6 +447,11 @@ class TLogVolumeFormsTest : public QObject {
         QCOMPARE(window.length->currentText(), "4,5");
         QCOMPARE(window.diameter->currentText(), "30");
         QCOMPARE(window.count->text(), "5");
+        const QWidget *focused = window.form->focusWidget();
+        QVERIFY(focused != nullptr && focused->isVisible());
+        const QWidget *expected = Child<QWidget>(window.form, qPrintable(focus));
+        QVERIFY2(focused == expected || focused->parentWidget() == expected,
+                 qPrintable(focused->objectName()));
     }
 
     // The up button's arrow points up, the down button's down: an arrow's tip is its narrowest
@@ -474,6 +504,22 @@ class TLogVolumeFormsTest : public QObject {
         QCOMPARE(bar->value(), bottom);
         for (int i = 0; i <= bottom; ++i) QTest::mouseClick(up, Qt::LeftButton);
         QCOMPARE(bar->value(), 0);
+        // A new line is brought into view wherever the user had scrolled.
+        QTest::mouseClick(window.calculate, Qt::LeftButton);
+        QVERIFY(window.memo->viewport()->rect().contains(window.memo->cursorRect()));
+    }
+
+    // The list wraps its lines and shows no scroll bar of its own: the arrows stand in for one.
+    void listWrapsWithoutScrollBars() {
+        const TLogWindow window = Open("Form3");
+        for (int i = 0; i < 30; ++i) QTest::mouseClick(window.calculate, Qt::LeftButton);
+        window.memo->setFocus();
+        Type(window.memo, QStringLiteral(" a long line").repeated(12));
+        QVERIFY(window.memo->verticalScrollBar()->maximum() > 0);
+        QCoreApplication::sendPostedEvents();  // the list lays its scroll bars out late
+        QVERIFY(!window.memo->verticalScrollBar()->isVisible());
+        QVERIFY(!window.memo->horizontalScrollBar()->isVisible());
+        QCOMPARE(window.memo->horizontalScrollBar()->maximum(), 0);
     }
 
     void tabOrderAndFocusFollowTheWindow_data() {

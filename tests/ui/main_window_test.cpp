@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
@@ -86,11 +87,27 @@ class TMainWindowTest : public QObject {
             QVERIFY(form->isHidden());
         }
         QCOMPARE(Form1->windowTitle(), "Brusvol");
+        // The installed menu entry's name, by which Wayland and KDE match the windows to it.
+        QCOMPARE(QGuiApplication::desktopFileName(), BRUSVOL_APP_ID);
         const QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
         QVERIFY(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(256, 256)));
         QCOMPARE(Form1->centralWidget()->size(), QSize(259, 110));
         QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
         QVERIFY(!Form1->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    }
+
+    // Centred when the program starts; later shows, such as restoring it from minimised, leave
+    // it where the user put it.
+    void windowIsCentredOnlyAtStartUp() {
+        const QPoint centre = Form1->screen()->availableGeometry().center();
+        QVERIFY((Form1->frameGeometry().center() - centre).manhattanLength() <= 2);
+        const QPoint place = Form1->pos() + QPoint(-40, 30);
+        Form1->move(place);
+        Form1->showMinimized();
+        QTRY_VERIFY(Form1->isMinimized());
+        Form1->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QCOMPARE(Form1->pos(), place);
     }
 
     void menuHoldsTheCommandsInOrder() {
@@ -312,6 +329,20 @@ class TMainWindowTest : public QObject {
         QCOMPARE(fault.icon, QMessageBox::Critical);
         QCOMPARE(failure.text, "Floating point division by zero.");
         QCOMPARE(failure.icon, QMessageBox::Critical);
+    }
+
+    // A screen reader can pick a menu item while a calculator window is open: that window stays
+    // the only one.
+    void oneCalculatorWindowAtATime() {
+        bool secondShown = false;
+        const bool picked = PickFromMenu(Child<QAction>(Form1, "ISO4480831"), [&](QWidget *) {
+            Child<QAction>(Form1, "N2")->trigger();
+            QTest::qWait(100);
+            secondShown = Form2->isVisible();
+        });
+        QVERIFY(picked);
+        QVERIFY(!secondShown);
+        QVERIFY(Form2->isHidden());
     }
 
     // Last: it ends the program's event loop.

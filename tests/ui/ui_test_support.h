@@ -135,6 +135,7 @@ struct TBoxSeen {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QPoint centre;
+    const QWidget *parent = nullptr;  // the window it stands over
 };
 
 // Calls act and records the message box that it opens; any other modal window is closed too,
@@ -150,6 +151,7 @@ inline TBoxSeen CloseNextBox(const std::function<void()> &act) {
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
         seen.centre = box->frameGeometry().center();
+        seen.parent = box->parentWidget();
     });
     return seen;
 }
