@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LogVolumeForm.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,17 +12,17 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "ResultMemo.h"
+#include "SchemeColours.h"
 #include "logic/log_volume_tables.h"
 
 namespace brusvol::ui {
 namespace {
 
 QToolButton *AddArrowButton(QWidget *parent, const char *name, const QRect &geometry,
-                            TArrow direction, const QString &accessibleName) {
+                            const QString &accessibleName) {
     auto *button = Place<QToolButton>(parent, name, geometry);
     // A picture alone tells a screen reader nothing.
     button->setAccessibleName(accessibleName);
-    button->setIcon(QIcon(ArrowGlyph(direction)));
     button->setIconSize(QSize(30, 30));
     // Like the blank button between them, the arrows stand in for the list's scroll bar.
     button->setFocusPolicy(Qt::NoFocus);
@@ -53,10 +54,10 @@ TLogVolumeForm::TLogVolumeForm(const TLogVolumeFormConfig &config, QWidget *pare
     ui.Button2->setFont(FormFont(10));
     ui.Button2->hide();
     ui.Memo1 = Place<TResultMemo>(this, "Memo1", {8, 112, 289, 241});
-    ui.SpeedButton1 = AddArrowButton(this, "SpeedButton1", {296, 112, 17, 65}, TArrow::Up,
+    ui.SpeedButton1 = AddArrowButton(this, "SpeedButton1", {296, 112, 17, 65},
                                      QStringLiteral("Прокрутить список вверх"));
     ui.Button3 = AddButton(this, "Button3", QString(), {296, 176, 17, 113});
-    ui.SpeedButton2 = AddArrowButton(this, "SpeedButton2", {296, 288, 17, 65}, TArrow::Down,
+    ui.SpeedButton2 = AddArrowButton(this, "SpeedButton2", {296, 288, 17, 65},
                                      QStringLiteral("Прокрутить список вниз"));
     ui.Label4 = AddLabel(this, "Label4", QStringLiteral("Общий объем"), {328, 120});
     ui.Label5 = AddLabel(this, "Label5", QString(), {336, 144});
@@ -65,9 +66,7 @@ TLogVolumeForm::TLogVolumeForm(const TLogVolumeFormConfig &config, QWidget *pare
     ui.Label7 =
         AddLabel(this, "Label7", QString::fromUtf8(config.label7Text), config.label7Position);
     ui.Label7->setFont(FormFont(13));
-    QPalette blue = ui.Label7->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    ui.Label7->setPalette(blue);
+    Recolour();
 
     NameAfter(ui.Label1, ui.ComboBox1);
     NameAfter(ui.Label2, ui.ComboBox2);
@@ -84,6 +83,24 @@ TLogVolumeForm::TLogVolumeForm(const TLogVolumeFormConfig &config, QWidget *pare
     connect(ui.Button2, &QPushButton::clicked, this, &TLogVolumeForm::Button2Click);
     connect(ui.SpeedButton1, &QToolButton::clicked, this, &TLogVolumeForm::SpeedButton1Click);
     connect(ui.SpeedButton2, &QToolButton::clicked, this, &TLogVolumeForm::SpeedButton2Click);
+}
+
+void TLogVolumeForm::changeEvent(QEvent *event) {
+    TCalculatorDialog::changeEvent(event);
+    // A new palette (a scheme switched while the program runs) reaches the open windows too.
+    if (event->type() == QEvent::PaletteChange) Recolour();
+}
+
+// The label and the arrows that the layout colours by hand, in the colours that suit the
+// window's palette.
+void TLogVolumeForm::Recolour() {
+    const QPalette &colours = palette();
+    QPalette title = ui_.Label7->palette();
+    title.setColor(QPalette::WindowText, TitleInk(colours));
+    ui_.Label7->setPalette(title);
+    const QColor arrows = ArrowInk(colours);
+    ui_.SpeedButton1->setIcon(QIcon(ArrowGlyph(TArrow::Up, arrows)));
+    ui_.SpeedButton2->setIcon(QIcon(ArrowGlyph(TArrow::Down, arrows)));
 }
 
 QWidget *TLogVolumeForm::Control(TLogControl control) const {
