@@ -22,11 +22,8 @@
 
 #include "PlatformArguments.h"
 #include "Unit3.h"
+#include "colour_schemes.h"
 #include "ui_test_support.h"
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -37,42 +34,6 @@ constexpr double kMarkContrast = 3;    // and for a picture that carries meaning
 QString StartedScheme() {
     const QString scheme = qEnvironmentVariable("BRUSVOL_TEST_SCHEME");
     return scheme.isEmpty() ? QStringLiteral("light") : scheme;
-}
-
-// qt6ct's "darker" colour scheme, as many Linux desktops set a dark Qt theme.
-QPalette DarkerPalette() {
-    QPalette palette(QColor(0xffffff), QColor(0x424245), QColor(0x979797), QColor(0x302f2e),
-                     QColor(0x4a4947), QColor(0xffffff), QColor(0xffffff), QColor(0x3d3d3d),
-                     QColor(0x222020));
-    palette.setColor(QPalette::ButtonText, QColor(0xffffff));
-    palette.setColor(QPalette::ToolTipBase, QColor(0x3f3f36));
-    palette.setColor(QPalette::ToolTipText, QColor(0xffffff));
-    palette.setColor(QPalette::Highlight, QColor(0x12608a));
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, QColor(0x808080));
-    return palette;
-}
-
-// What Qt 6.8 makes of Windows' dark mode: a near-black window, buttons twice as light.
-QPalette WindowsDarkPalette() {
-    QPalette palette(QColor(0xffffff), QColor(0x3c3c3c), QColor(0x787878), QColor(0x1e1e1e),
-                     QColor(0x282828), QColor(0xffffff), QColor(0xffffff), QColor(0x2d2d2d),
-                     QColor(0x1e1e1e));
-    palette.setColor(QPalette::ButtonText, QColor(0xffffff));
-    palette.setColor(QPalette::ToolTipBase, QColor(0x3c3c3c));
-    palette.setColor(QPalette::ToolTipText, QColor(0xd5d5d5));
-    return palette;
-}
-
-// A contrast theme's: every ground of one extreme, every text of the other.
-QPalette ContrastPalette(const QColor &ground, const QColor &text) {
-    QPalette palette(text, ground, text, text, ground, text, text, ground, ground);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::ToolTipBase, ground);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::Highlight, text);
-    palette.setColor(QPalette::HighlightedText, ground);
-    return palette;
 }
 
 // How the hand-coloured marks must look: the layout's own colours, the same hues made lighter,
@@ -280,56 +241,11 @@ class TColourSchemesTest : public QObject {
     QPalette started_;
 };
 
-#ifdef Q_OS_WIN
-namespace {
-
-// Puts the system into the scheme that BRUSVOL_TEST_SCHEME names for the program's start, and
-// back as it was when the test ends: dark mode for applications, or a contrast theme's colours.
-class TSystemScheme {
-  public:
-    TSystemScheme() {
-        if (StartedScheme() == u"dark") {
-            SetAppsUseLightTheme(0);
-        } else if (StartedScheme() == u"contrast") {
-            for (std::size_t i = 0; i < kElements.size(); ++i)
-                saved_[i] = GetSysColor(kElements[i]);
-            SetColours({RGB(0, 0, 0), RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255),
-                        RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 255, 255), RGB(0, 0, 0)});
-        }
-    }
-    TSystemScheme(const TSystemScheme &) = delete;
-    TSystemScheme &operator=(const TSystemScheme &) = delete;
-    ~TSystemScheme() {
-        if (StartedScheme() == u"dark") SetAppsUseLightTheme(1);
-        if (StartedScheme() == u"contrast") SetColours(saved_);
-    }
-
-  private:
-    static constexpr std::array<int, 8> kElements{COLOR_WINDOW,    COLOR_BTNFACE, COLOR_WINDOWTEXT,
-                                                  COLOR_BTNTEXT,   COLOR_MENU,    COLOR_MENUTEXT,
-                                                  COLOR_HIGHLIGHT, COLOR_INFOBK};
-
-    static void SetAppsUseLightTheme(DWORD light) {
-        RegSetKeyValueW(HKEY_CURRENT_USER,
-                        L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                        L"AppsUseLightTheme", REG_DWORD, &light, sizeof light);
-    }
-
-    static void SetColours(const std::array<COLORREF, 8> &colours) {
-        SetSysColors(static_cast<int>(kElements.size()), kElements.data(), colours.data());
-    }
-
-    std::array<COLORREF, 8> saved_{};
-};
-
-}  // namespace
-#endif
-
 // The program's own command line, darkmode=2 included where the program's entry adds it, and
 // on Windows the system's scheme set for the start.
 int main(int argc, char *argv[]) {
 #ifdef Q_OS_WIN
-    const TSystemScheme scheme;
+    const TSystemScheme scheme(StartedScheme());
 #endif
     brusvol::ui::TPlatformArguments arguments(argc, argv);
     QApplication application(arguments.Count(), arguments.Values());
