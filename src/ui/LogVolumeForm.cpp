@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "ArrowButton.h"
 #include "Controls.h"
 #include "ItemComboBox.h"
 #include "Messages.h"
-#include "Pictures.h"
 #include "ResultMemo.h"
 #include "SchemeColours.h"
 #include "logic/log_volume_tables.h"
@@ -19,11 +19,12 @@ namespace brusvol::ui {
 namespace {
 
 QToolButton *AddArrowButton(QWidget *parent, const char *name, const QRect &geometry,
-                            const QString &accessibleName) {
-    auto *button = Place<QToolButton>(parent, name, geometry);
+                            TArrow direction, const QString &accessibleName) {
+    auto *button = new TArrowButton(parent, direction);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
     // A picture alone tells a screen reader nothing.
     button->setAccessibleName(accessibleName);
-    button->setIconSize(QSize(30, 30));
     // Like the blank button between them, the arrows stand in for the list's scroll bar.
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -54,10 +55,10 @@ TLogVolumeForm::TLogVolumeForm(const TLogVolumeFormConfig &config, QWidget *pare
     ui.Button2->setFont(FormFont(10));
     ui.Button2->hide();
     ui.Memo1 = Place<TResultMemo>(this, "Memo1", {8, 112, 289, 241});
-    ui.SpeedButton1 = AddArrowButton(this, "SpeedButton1", {296, 112, 17, 65},
+    ui.SpeedButton1 = AddArrowButton(this, "SpeedButton1", {296, 112, 17, 65}, TArrow::Up,
                                      QStringLiteral("Прокрутить список вверх"));
     ui.Button3 = AddButton(this, "Button3", QString(), {296, 176, 17, 113});
-    ui.SpeedButton2 = AddArrowButton(this, "SpeedButton2", {296, 288, 17, 65},
+    ui.SpeedButton2 = AddArrowButton(this, "SpeedButton2", {296, 288, 17, 65}, TArrow::Down,
                                      QStringLiteral("Прокрутить список вниз"));
     ui.Label4 = AddLabel(this, "Label4", QStringLiteral("Общий объем"), {328, 120});
     ui.Label5 = AddLabel(this, "Label5", QString(), {336, 144});
@@ -91,16 +92,12 @@ void TLogVolumeForm::changeEvent(QEvent *event) {
     if (event->type() == QEvent::PaletteChange) Recolour();
 }
 
-// The label and the arrows that the layout colours by hand, in the colours that suit the
-// window's palette.
+// The title, which the layout colours by hand, in the colour that suits the window's palette,
+// on which it stands. (The arrows see to their own.)
 void TLogVolumeForm::Recolour() {
-    const QPalette &colours = palette();
     QPalette title = ui_.Label7->palette();
-    title.setColor(QPalette::WindowText, TitleInk(colours));
+    title.setColor(QPalette::WindowText, TitleInk(palette()));
     ui_.Label7->setPalette(title);
-    const QColor arrows = ArrowInk(colours);
-    ui_.SpeedButton1->setIcon(QIcon(ArrowGlyph(TArrow::Up, arrows)));
-    ui_.SpeedButton2->setIcon(QIcon(ArrowGlyph(TArrow::Down, arrows)));
 }
 
 QWidget *TLogVolumeForm::Control(TLogControl control) const {

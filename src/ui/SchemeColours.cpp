@@ -40,9 +40,9 @@ bool SystemHighContrast() {
 #endif
 }
 
-// A button's face is shaded by the style, up to about a third lighter or darker than the
-// palette's colour; a mark on it must stand out from every part.
-constexpr int kShading = 130;
+// A button's face may be shaded by the style (Fusion's runs from a quarter lighter at the top
+// down to the palette's colour); a mark on it must stand out from every part.
+constexpr int kShading = 124;
 
 // The least contrast of a colour with any of the grounds.
 double LeastContrast(const QColor &colour, const std::vector<QColor> &grounds) {
@@ -51,12 +51,9 @@ double LeastContrast(const QColor &colour, const std::vector<QColor> &grounds) {
     return least;
 }
 
-// The layout's colour if it stands out enough from the grounds; else the same hue moved, in
-// steps of lightness, toward the side of the palette's text until it stands out with a margin.
-QColor Readable(const QColor &own, const std::vector<QColor> &grounds, const QColor &text,
-                double least) {
-    if (LeastContrast(own, grounds) >= least) return own;
-    const bool lighter = Luminance(text) > Luminance(grounds.front());
+// The first colour of the hue, moved in steps of lightness toward white or black, that stands
+// out from the grounds at least so much; none (invalid) if not even white or black does.
+QColor Moved(const QColor &own, const std::vector<QColor> &grounds, bool lighter, double least) {
     float hue = 0, saturation = 0, lightness = 0;
     own.getHslF(&hue, &saturation, &lightness);
     constexpr int kSteps = 64;
@@ -64,9 +61,22 @@ QColor Readable(const QColor &own, const std::vector<QColor> &grounds, const QCo
         const float part = static_cast<float>(step) / kSteps;
         const float moved = lighter ? lightness + (1 - lightness) * part : lightness * (1 - part);
         const QColor candidate = QColor::fromHslF(hue, saturation, moved);
-        if (LeastContrast(candidate, grounds) >= least * kMargin) return candidate;
+        if (LeastContrast(candidate, grounds) >= least) return candidate;
     }
-    return text;  // grounds of middling grey: only the palette's text will do
+    return {};
+}
+
+// The layout's colour if it stands out enough from the grounds; else the same hue moved toward
+// the side of the palette's text, with a margin where it can be had; else the text's colour.
+QColor Readable(const QColor &own, const std::vector<QColor> &grounds, const QColor &text,
+                double least) {
+    if (LeastContrast(own, grounds) >= least) return own;
+    const bool lighter = Luminance(text) > Luminance(grounds.front());
+    for (const double aim : {least * kMargin, least}) {
+        const QColor moved = Moved(own, grounds, lighter, aim);
+        if (moved.isValid()) return moved;
+    }
+    return text;
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ class TSystemScheme {
 
   private:
     static constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
-    static constexpr std::array<std::pair<int, COLORREF>, 15> kContrast{{
+    static constexpr std::array<std::pair<int, COLORREF>, 19> kContrast{{
         {COLOR_WINDOW, kBlack},
         {COLOR_WINDOWTEXT, kWhite},
         {COLOR_BTNFACE, kBlack},
@@ -94,6 +94,10 @@ class TSystemScheme {
         {COLOR_INFOTEXT, kWhite},
         {COLOR_MENU, kBlack},
         {COLOR_MENUTEXT, kWhite},
+        {COLOR_MENUBAR, kBlack},
+        {COLOR_MENUHILIGHT, RGB(0x1a, 0xeb, 0xff)},
+        {COLOR_HOTLIGHT, RGB(0xff, 0xff, 0x00)},
+        {COLOR_WINDOWFRAME, kWhite},
     }};
 
     static void SetAppsUseLightTheme(DWORD light) {

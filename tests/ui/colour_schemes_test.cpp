@@ -62,7 +62,7 @@ void AddSchemeRows() {
 // The ink most unlike what lies behind it, and their contrast.
 struct TInk {
     double contrast = 0;
-    QColor colour;
+    QColor colour, ground;
 };
 
 QImage Drawn(QWidget *window, const QRect &place) {
@@ -92,7 +92,7 @@ TInk InkOf(QWidget *control) {
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const double contrast = Contrast(shown.pixel(x, y), bare.pixel(x, y));
-            if (contrast > ink.contrast) ink = {contrast, QColor(shown.pixel(x, y))};
+            if (contrast > ink.contrast) ink = {contrast, shown.pixel(x, y), bare.pixel(x, y)};
         }
     }
     return ink;
@@ -119,13 +119,16 @@ TInk InkOnCommonest(const QImage &image) {
     }
     TInk ink;
     for (const auto &[colour, count] : counts) {
-        if (Contrast(colour, ground) > ink.contrast) ink = {Contrast(colour, ground), colour};
+        if (Contrast(colour, ground) > ink.contrast)
+            ink = {Contrast(colour, ground), colour, ground};
     }
     return ink;
 }
 
 QByteArray Described(const QString &what, const TInk &ink) {
-    return (what + QStringLiteral(": %1 in %2").arg(ink.contrast, 0, 'f', 2).arg(ink.colour.name()))
+    return (what + QStringLiteral(": %1 in %2 on %3")
+                       .arg(ink.contrast, 0, 'f', 2)
+                       .arg(ink.colour.name(), ink.ground.name()))
         .toUtf8();
 }
 
@@ -139,6 +142,10 @@ class TColourSchemesTest : public QObject {
         program_ = std::make_unique<TStartedProgram>();
         started_ = QApplication::palette();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        qInfo("started %s: window %s, button %s, text %s", qPrintable(StartedScheme()),
+              qPrintable(started_.color(QPalette::Window).name()),
+              qPrintable(started_.color(QPalette::Button).name()),
+              qPrintable(started_.color(QPalette::WindowText).name()));
         // Under the system's dark mode Qt must have made the palette dark: the windows follow it.
         if (StartedScheme() == u"dark") {
             QVERIFY(Contrast(started_.color(QPalette::Window).rgb(), qRgb(0, 0, 0)) <
@@ -231,6 +238,10 @@ class TColourSchemesTest : public QObject {
         QToolTip::hideText();
         QVERIFY2(tipInk.contrast >= kTextContrast, Described("tooltip", tipInk));
 
+        // The main window active, as it is when its menu is used: Qt on Windows greys an inactive
+        // window's menu bar.
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
         QMenuBar *bar = Form1->menuBar();
         const TInk menu = InkOnCommonest(bar->grab().toImage());
         QVERIFY2(menu.contrast >= kTextContrast, Described("menu bar", menu));
