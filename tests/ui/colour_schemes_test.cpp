@@ -148,8 +148,10 @@ class TColourSchemesTest : public QObject {
               qPrintable(started_.color(QPalette::WindowText).name()));
         // Under the system's dark mode Qt must have made the palette dark: the windows follow it.
         if (StartedScheme() == u"dark") {
-            QVERIFY(Contrast(started_.color(QPalette::Window).rgb(), qRgb(0, 0, 0)) <
-                    Contrast(started_.color(QPalette::WindowText).rgb(), qRgb(0, 0, 0)));
+            const QRgb window = started_.color(QPalette::Window).rgb();
+            const QRgb text = started_.color(QPalette::WindowText).rgb();
+            QVERIFY2(Contrast(window, qRgb(0, 0, 0)) < Contrast(text, qRgb(0, 0, 0)),
+                     "Qt did not follow the system's dark mode");
         }
     }
 
