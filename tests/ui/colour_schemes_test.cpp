@@ -125,6 +125,23 @@ TInk InkOnCommonest(const QImage &image) {
     return ink;
 }
 
+// Light text on a dark ground.
+bool Dark(const QPalette &palette) {
+    const QRgb black = qRgb(0, 0, 0);
+    return Contrast(palette.color(QPalette::Window).rgb(), black) <
+           Contrast(palette.color(QPalette::WindowText).rgb(), black);
+}
+
+#ifdef Q_OS_WIN
+// Tells every window that the colour settings changed, as Windows does when its mode is switched.
+void AnnounceColourSetChange() {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
+                        reinterpret_cast<LPARAM>(L"ImmersiveColorSet"), SMTO_ABORTIFHUNG, 5000,
+                        &ignored);
+}
+#endif
+
 QByteArray Described(const QString &what, const TInk &ink) {
     return (what + QStringLiteral(": %1 in %2 on %3")
                        .arg(ink.contrast, 0, 'f', 2)
@@ -148,23 +165,15 @@ class TColourSchemesTest : public QObject {
               qPrintable(started_.color(QPalette::WindowText).name()));
         // Under the system's dark mode Qt must have made the palette dark: the windows follow it.
         if (StartedScheme() == u"dark") {
-            const QRgb window = started_.color(QPalette::Window).rgb();
-            const QRgb text = started_.color(QPalette::WindowText).rgb();
-            QVERIFY2(Contrast(window, qRgb(0, 0, 0)) < Contrast(text, qRgb(0, 0, 0)),
-                     "Qt did not follow the system's dark mode");
+            QVERIFY2(Dark(started_), "Qt did not follow the system's dark mode");
         }
     }
 
     void init() {
-        QFETCH(bool, set);
-        QFETCH(QPalette, palette);
         // The window is open when the scheme changes, and a calculation shows the undo button.
         Form3->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form3));
         QTest::mouseClick(Child<QPushButton>(Form3, "Button1"), Qt::LeftButton);
-        if (set) QApplication::setPalette(palette);
-        // The windows take a new palette from the event loop, as when the system's scheme changes.
-        QCoreApplication::processEvents();
     }
 
     void cleanup() {
@@ -177,34 +186,10 @@ class TColourSchemesTest : public QObject {
     // high contrast the palette's text. So do the window's other texts, the undo button's too.
     void logWindowStandsOut_data() { AddSchemeRows(); }
     void logWindowStandsOut() {
+        SetRowsPalette();
         QFETCH(int, expected);
-        const QPalette palette = Form3->palette();
-        const TInk title = InkOf(Child<QLabel>(Form3, "Label7"));
-        QVERIFY2(title.contrast >= kTextContrast, Described("Label7", title));
-        qInfo("%s", Described("Label7", title).constData());
-        std::vector<std::pair<QString, TInk>> arrows;
-        for (const char *name : {"SpeedButton1", "SpeedButton2"}) {
-            const TInk arrow = InkOf(Child<QToolButton>(Form3, name));
-            QVERIFY2(arrow.contrast >= kMarkContrast, Described(name, arrow));
-            qInfo("%s", Described(name, arrow).constData());
-            arrows.emplace_back(name, arrow);
-        }
-        for (const auto &[name, arrow] : arrows) {
-            switch (TExpected(expected)) {
-                case TExpected::Layout:
-                    QCOMPARE(title.colour, QColor(0, 0, 255));
-                    QCOMPARE(arrow.colour, QColor(0, 0, 128));
-                    break;
-                case TExpected::Lighter:
-                    QCOMPARE(title.colour.hue(), 240);
-                    QVERIFY2(arrow.colour.hue() == 240, Described(name, arrow));
-                    break;
-                case TExpected::PaletteText:
-                    QCOMPARE(title.colour, palette.color(QPalette::WindowText));
-                    QCOMPARE(arrow.colour, palette.color(QPalette::ButtonText));
-                    break;
-            }
-        }
+        CheckHandColouredMarks(TExpected(expected));
+        if (QTest::currentTestFailed()) return;
         for (QLabel *label : Form3->findChildren<QLabel *>()) {
             const TInk ink = InkOf(label);
             QVERIFY2(ink.contrast >= kTextContrast, Described(label->objectName(), ink));
@@ -220,6 +205,7 @@ class TColourSchemesTest : public QObject {
     // total's tooltip, the menu bar.
     void qtsOwnWindowsStandOut_data() { AddSchemeRows(); }
     void qtsOwnWindowsStandOut() {
+        SetRowsPalette();
         auto *count = Child<QLineEdit>(Form3, "Edit1");
         TypeOver(count, QString());
         TInk box;
@@ -249,7 +235,61 @@ class TColourSchemesTest : public QObject {
         QVERIFY2(menu.contrast >= kTextContrast, Described("menu bar", menu));
     }
 
+#ifdef Q_OS_WIN
+    // Windows switched to dark mode and back while the window is open, as its settings announce
+    // it: Qt's new palette reaches the window at once.
+    void switchingToDarkModeAndBackRecolours() {
+        if (StartedScheme() != u"light") QSKIP("started in a scheme of its own");
+        {
+            const TSystemScheme dark(QStringLiteral("dark"));
+            AnnounceColourSetChange();
+            QTRY_VERIFY(Dark(Form3->palette()));
+            CheckHandColouredMarks(TExpected::Lighter);
+        }
+        AnnounceColourSetChange();
+        QTRY_VERIFY(!Dark(Form3->palette()));
+        CheckHandColouredMarks(TExpected::Layout);
+    }
+#endif
+
   private:
+    // The row's palette, set while the window is open.
+    static void SetRowsPalette() {
+        QFETCH(bool, set);
+        QFETCH(QPalette, palette);
+        if (set) QApplication::setPalette(palette);
+        // The windows take a new palette from the event loop, as when the system's scheme changes.
+        QCoreApplication::processEvents();
+    }
+
+    // The title and each arrow stand out from their ground, in the colours expected.
+    static void CheckHandColouredMarks(TExpected expected) {
+        const QPalette palette = Form3->palette();
+        const TInk title = InkOf(Child<QLabel>(Form3, "Label7"));
+        QVERIFY2(title.contrast >= kTextContrast, Described("Label7", title));
+        qInfo("%s", Described("Label7", title).constData());
+        for (const char *name : {"SpeedButton1", "SpeedButton2"}) {
+            auto *button = Child<QToolButton>(Form3, name);
+            const TInk arrow = InkOf(button);
+            QVERIFY2(arrow.contrast >= kMarkContrast, Described(name, arrow));
+            qInfo("%s", Described(name, arrow).constData());
+            switch (expected) {
+                case TExpected::Layout:
+                    QCOMPARE(title.colour, QColor(0, 0, 255));
+                    QCOMPARE(arrow.colour, QColor(0, 0, 128));
+                    break;
+                case TExpected::Lighter:
+                    QCOMPARE(title.colour.hue(), 240);
+                    QVERIFY2(arrow.colour.hue() == 240, Described(name, arrow));
+                    break;
+                case TExpected::PaletteText:
+                    QCOMPARE(title.colour, palette.color(QPalette::WindowText));
+                    QCOMPARE(arrow.colour, button->palette().color(QPalette::ButtonText));
+                    break;
+            }
+        }
+    }
+
     std::unique_ptr<TStartedProgram> program_;
     QPalette started_;
 };
