@@ -243,11 +243,12 @@ class TColourSchemesTest : public QObject {
         {
             const TSystemScheme dark(QStringLiteral("dark"));
             AnnounceColourSetChange();
-            QTRY_VERIFY(Dark(Form3->palette()));
+            QVERIFY(QTest::qWaitFor([] { return Dark(Form3->palette()); }));
             CheckHandColouredMarks(TExpected::Lighter);
         }
+        // Back to light even after a failed check, which QTRY_ macros would not wait for.
         AnnounceColourSetChange();
-        QTRY_VERIFY(!Dark(Form3->palette()));
+        QVERIFY(QTest::qWaitFor([] { return !Dark(Form3->palette()); }));
         CheckHandColouredMarks(TExpected::Layout);
     }
 #endif
