@@ -16,8 +16,12 @@ namespace {
 // What must stand out at least: text 4.5:1, a picture that means something 3:1.
 constexpr double kTextContrast = 4.5;
 constexpr double kMarkContrast = 3;
-// A colour that had to be changed aims this much higher, for the styles' shaded button faces.
+// A colour that had to be changed aims this much higher where its hue allows: headroom for
+// what the palette does not tell, such as a style's own shading.
 constexpr double kMargin = 1.2;
+// A button's face may be shaded by the style (Fusion's runs from a quarter lighter at the top
+// down to the palette's colour); a mark on it must stand out from every part.
+constexpr int kShading = 124;
 // Black on white is 21:1; the default light greys with black text come to about 18:1.
 constexpr double kExtremeContrast = 20;
 
@@ -39,10 +43,6 @@ bool SystemHighContrast() {
     return false;
 #endif
 }
-
-// A button's face may be shaded by the style (Fusion's runs from a quarter lighter at the top
-// down to the palette's colour); a mark on it must stand out from every part.
-constexpr int kShading = 124;
 
 // The least contrast of a colour with any of the grounds.
 double LeastContrast(const QColor &colour, const std::vector<QColor> &grounds) {
