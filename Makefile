@@ -76,12 +76,17 @@ run:
 	$(BUILD_DIR)/src/brusvol
 
 # Pictures of the windows after a few calculations, drawn offscreen, into docs/screenshots/; the
-# main window and the ISO window at a display scale of 200 % into docs/screenshots/scale-200/.
+# main window and the ISO window at a display scale of 200 % into docs/screenshots/scale-200/, and
+# in a dark and a high-contrast palette into docs/screenshots/dark/ and contrast/.
 .PHONY: screenshots
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/ui/brusvol_screenshots docs/screenshots
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/ui/brusvol_screenshots --scale 2 \
 		docs/screenshots/scale-200
+	for scheme in dark contrast; do \
+		QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/ui/brusvol_screenshots --scheme $$scheme \
+			docs/screenshots/$$scheme || exit 1; \
+	done
 
 # A Debian package of the program, in build/<preset>/package/.
 package: build
@@ -129,13 +134,18 @@ test-windows-if-at-hand:
 		scripts/install-deps.sh windows && $(MAKE) --no-print-directory test-windows; \
 	else echo "Windows tests skipped: $$why"; fi
 
-# The four windows drawn by the Windows program under Wine, into docs/screenshots/windows/, and
-# the main window and the ISO window at 200 % into docs/screenshots/windows/scale-200/: a Wine
-# prefix of its own at 192 dots per inch, where Qt takes the scale from the system (--scale 1
-# adds none of its own and draws only those two windows).
+# The four windows drawn by the Windows program under Wine, into docs/screenshots/windows/; the
+# main window and the ISO window in Windows' dark mode and with a contrast theme's colours into
+# docs/screenshots/windows/dark/ and contrast/, and at 200 % into
+# docs/screenshots/windows/scale-200/: a Wine prefix of its own at 192 dots per inch, where Qt
+# takes the scale from the system (--scale 1 adds none of its own and draws only those two windows).
 screenshots-windows: windows
 	$(WINDOWS_SESSION) wine build/windows/tests/ui/brusvol_screenshots.exe \
 		Z:$(CURDIR)/docs/screenshots/windows
+	for scheme in dark contrast; do \
+		$(WINDOWS_SESSION) wine build/windows/tests/ui/brusvol_screenshots.exe --scheme $$scheme \
+			Z:$(CURDIR)/docs/screenshots/windows/$$scheme || exit 1; \
+	done
 	LOGPIXELS=192 scripts/wine-session.sh $(CURDIR)/build/windows/wineprefix-200 \
 		wine build/windows/tests/ui/brusvol_screenshots.exe --scale 1 \
 		Z:$(CURDIR)/docs/screenshots/windows/scale-200

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LogVolumeForm.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
+#include "ArrowButton.h"
 #include "Controls.h"
 #include "ItemComboBox.h"
 #include "Messages.h"
-#include "Pictures.h"
 #include "ResultMemo.h"
+#include "SchemeColours.h"
 #include "logic/log_volume_tables.h"
 
 namespace brusvol::ui {
@@ -18,11 +20,11 @@ namespace {
 
 QToolButton *AddArrowButton(QWidget *parent, const char *name, const QRect &geometry,
                             TArrow direction, const QString &accessibleName) {
-    auto *button = Place<QToolButton>(parent, name, geometry);
+    auto *button = new TArrowButton(parent, direction);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
     // A picture alone tells a screen reader nothing.
     button->setAccessibleName(accessibleName);
-    button->setIcon(QIcon(ArrowGlyph(direction)));
-    button->setIconSize(QSize(30, 30));
     // Like the blank button between them, the arrows stand in for the list's scroll bar.
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -65,9 +67,7 @@ TLogVolumeForm::TLogVolumeForm(const TLogVolumeFormConfig &config, QWidget *pare
     ui.Label7 =
         AddLabel(this, "Label7", QString::fromUtf8(config.label7Text), config.label7Position);
     ui.Label7->setFont(FormFont(13));
-    QPalette blue = ui.Label7->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    ui.Label7->setPalette(blue);
+    Recolour();
 
     NameAfter(ui.Label1, ui.ComboBox1);
     NameAfter(ui.Label2, ui.ComboBox2);
@@ -84,6 +84,20 @@ TLogVolumeForm::TLogVolumeForm(const TLogVolumeFormConfig &config, QWidget *pare
     connect(ui.Button2, &QPushButton::clicked, this, &TLogVolumeForm::Button2Click);
     connect(ui.SpeedButton1, &QToolButton::clicked, this, &TLogVolumeForm::SpeedButton1Click);
     connect(ui.SpeedButton2, &QToolButton::clicked, this, &TLogVolumeForm::SpeedButton2Click);
+}
+
+void TLogVolumeForm::changeEvent(QEvent *event) {
+    TCalculatorDialog::changeEvent(event);
+    // A new palette (a scheme switched while the program runs) reaches the open windows too.
+    if (event->type() == QEvent::PaletteChange) Recolour();
+}
+
+// The title, which the layout colours by hand, in the colour that suits the window's palette,
+// on which it stands. (The arrows see to their own.)
+void TLogVolumeForm::Recolour() {
+    QPalette title = ui_.Label7->palette();
+    title.setColor(QPalette::WindowText, TitleInk(palette()));
+    ui_.Label7->setPalette(title);
 }
 
 QWidget *TLogVolumeForm::Control(TLogControl control) const {

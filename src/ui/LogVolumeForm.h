@@ -54,6 +54,7 @@ class TLogVolumeForm : public TCalculatorDialog {
   protected:
     void FormShow() override;
     void FinishControls() override;
+    void changeEvent(QEvent *event) override;
 
   private:
     void Edit1Change();
@@ -62,6 +63,7 @@ class TLogVolumeForm : public TCalculatorDialog {
     void SpeedButton1Click();
     void SpeedButton2Click();
 
+    void Recolour();
     QWidget *Control(TLogControl control) const;
     void ShowTotal(const std::string &total);
 

@@ -172,14 +172,14 @@ QIcon ApplicationIcon() {
 #endif
 }
 
-QPixmap ArrowGlyph(TArrow direction) {
+QPixmap ArrowGlyph(TArrow direction, const QColor &ink) {
     constexpr int kSize = 30;
     QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 128));
+    painter.setBrush(ink);
     // Narrow enough to show whole on a 17 pixel wide button.
     const QPolygonF up{{15, 6}, {21, 14}, {17, 14}, {17, 24}, {13, 24}, {13, 14}, {9, 14}};
     if (direction == TArrow::Down) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QPixmap>
 #include <QRect>
@@ -25,8 +26,9 @@ QPixmap SwirlPicture(const QRect &part = QRect(QPoint(0, 0), kSwirlSize), qreal 
 // size they come in.
 QIcon ApplicationIcon();
 
-// The glyph of a log window's scroll arrow: a navy arrow on a transparent 30 x 30 square.
+// The glyph of a log window's scroll arrow: an arrow in ink, navy in the layout, on a transparent
+// 30 x 30 square.
 enum class TArrow : std::uint8_t { Up, Down };
-QPixmap ArrowGlyph(TArrow direction);
+QPixmap ArrowGlyph(TArrow direction, const QColor &ink);
 
 }  // namespace brusvol::ui

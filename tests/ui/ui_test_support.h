@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -215,6 +216,20 @@ class TStartedProgram {
     std::unique_ptr<TForm1> mainWindow_;
     char startUpSeparator_;
 };
+
+// The contrast of two colours as WCAG 2.1 reckons it, from their relative luminance: 1 to 21.
+inline double Contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb rgb) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) +
+               0.0722 * linear(qBlue(rgb));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 // Types keys as a user would; '\b' stands for Backspace.
 inline void Type(QWidget *widget, const QString &keys) {
