@@ -17,11 +17,14 @@ math(EXPR time_offset "0x${pe_offset} + 8")
 little_endian_hex(${time_offset} 4 header_time)
 math(EXPR header_time "0x${header_time}")
 
+# The export table, where the program has one: Debian 12's MinGW-w64 links one in, Debian 13's
+# leaves its directory entry empty (and its objdump then prints none).
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
-if(NOT headers MATCHES "Time/Date stamp[ \t]+([0-9a-f]+)")
-    message(FATAL_ERROR "${PROGRAM} has no export table")
+if(headers MATCHES "Time/Date stamp[ \t]+([0-9a-f]+)")
+    math(EXPR export_time "0x${CMAKE_MATCH_1}")
+else()
+    set(export_time ${SOURCE_DATE_EPOCH})
 endif()
-math(EXPR export_time "0x${CMAKE_MATCH_1}")
 
 if(NOT header_time EQUAL SOURCE_DATE_EPOCH OR NOT export_time EQUAL SOURCE_DATE_EPOCH)
     message(FATAL_ERROR "${PROGRAM} was linked at ${header_time} (header) and ${export_time} "
