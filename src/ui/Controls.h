@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <utility>
+
 #include "logic/numeric_text.h"
 
 class QLineEdit;
@@ -19,10 +21,11 @@ namespace brusvol::ui {
 // windows' fixed layouts are.
 QFont FormFont(int pixelSize = 11);
 
-// A child widget named as the windows' tables name it, at its place and size.
-template <class Widget>
-Widget *Place(QWidget *parent, const char *name, const QRect &geometry) {
-    auto *widget = new Widget(parent);
+// A child widget named as the windows' tables name it, at its place and size; arguments after
+// the parent go to its constructor.
+template <class Widget, class... Arguments>
+Widget *Place(QWidget *parent, const char *name, const QRect &geometry, Arguments &&...arguments) {
+    auto *widget = new Widget(parent, std::forward<Arguments>(arguments)...);
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(geometry);
     return widget;

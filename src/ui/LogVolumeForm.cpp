@@ -20,9 +20,7 @@ namespace {
 
 QToolButton *AddArrowButton(QWidget *parent, const char *name, const QRect &geometry,
                             TArrow direction, const QString &accessibleName) {
-    auto *button = new TArrowButton(parent, direction);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
+    auto *button = Place<TArrowButton>(parent, name, geometry, direction);
     // A picture alone tells a screen reader nothing.
     button->setAccessibleName(accessibleName);
     // Like the blank button between them, the arrows stand in for the list's scroll bar.
