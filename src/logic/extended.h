@@ -98,6 +98,7 @@ class Extended {
 }  // namespace brusvol
 
 // The extended format's limits, as std::numeric_limits<long double> gives them on the x87.
+// NOLINTBEGIN(readability-identifier-naming): the standard's names
 namespace std {
 template <>
 struct numeric_limits<brusvol::Extended> {
@@ -138,3 +139,4 @@ struct numeric_limits<brusvol::Extended> {
     }
 };
 }  // namespace std
+// NOLINTEND(readability-identifier-naming)
