@@ -40,6 +40,9 @@ TEST_F(NumericText, FiltersKeepOnlyDigitsAndCommas) {
         EXPECT_EQ(KeepDecimalChars(c.in), c.decimalChars) << c.in;
         EXPECT_EQ(KeepDigits(c.in), c.digits) << c.in;
     }
+    // The comma whatever the separator: the fixed texts (the length keys) are written with it.
+    SetDecimalSeparator('.');
+    EXPECT_EQ(KeepDecimalChars("2.5,1"), "25,1");
 }
 
 // The cursor stays after the character it followed; | marks it, before and after filtering.
@@ -165,6 +168,9 @@ TEST_F(NumericText, ParseDecimalRoundsEveryTextToTheNearestEven) {
     };
     const long double unit = std::numeric_limits<long double>::denorm_min();
     const Case cases[] = {
+        // One rounding of the quotient, not a second of a rounded reciprocal.
+        {"0,9", 0xe.666666666666666p-4L},
+        {"0,05", 0xc.ccccccccccccccdp-8L},
         // Scaled by 10^±28, whose 66 bits a 64-bit scale would round first.
         {"0,0000000000000000000000000003", 0xb.e25c875e240978ap-95L},
         {"5E-28", 0x9.e74d1b791e07e48p-94L},
@@ -175,13 +181,20 @@ TEST_F(NumericText, ParseDecimalRoundsEveryTextToTheNearestEven) {
         {"-18446744073709551619", -0x1.0000000000000004p64L},
         {"1,0000000000000000001626303258728256651011179201304912567138671875",
          0x1.0000000000000004p0L},
-        // Ties between denormals, each some 11,500 digits long: half a unit, 1.5, 2.5, 3.5.
+        // Ties between denormals, each some 11,500 digits long: half a unit, 1.5, 2.5, 3.5; and
+        // 1.5 and 2.5 units off by 2^-10 of a unit, rounded once to the nearest.
         {ExactDecimal("1", -16446), 0.0L},
         {ExactDecimal("3", -16446), 2 * unit},
         {ExactDecimal("5", -16446), 2 * unit},
         {ExactDecimal("7", -16446), 4 * unit},
-        // Digits beyond the 12,000 kept still count towards the power.
+        {ExactDecimal("3071", -16456), unit},
+        {ExactDecimal("5121", -16456), 3 * unit},
+        // Digits beyond the 12,000 kept still count: towards the power, and a non-zero one
+        // among them, though zeros follow it, tips a tie.
         {"1" + std::string(13000, '0') + "E-13000", 1.0L},
+        {"1,0000000000000000000542101086242752217003726400434970855712890625" +
+             std::string(13000, '0') + "100",
+         0x1.0000000000000002p0L},
         {"1E-99999999999999999999", 0.0L},
     };
     for (const auto &c : cases) {
@@ -240,6 +253,7 @@ TEST_F(NumericText, FormatFixedRoundsAsDocumented) {
         {999999999999999999.0L, "0.00", "999999999999999999,00"},
         {123456789.123456789L, "0.00000", "123456789,12346"},
         {1.234567890123456789e25L, "0.00", "1,23456789012346E25"},
+        {9.99999999999999999e20L, "0.00", "1E21"},  // the carry raises the power
         {1e300, "0.0000", "1E300"},
         {std::numeric_limits<Extended>::denorm_min(), "0.00000", "0,00000"},
     };
