@@ -55,7 +55,8 @@ endforeach()
 find_package(Git QUIET)
 if(GIT_FOUND)
     # A home folder kept in git, with one commit of a known time, and these sources unpacked into
-    # it: they are no checkout of their own. At its top and through a link to it, its commit time.
+    # it: they are no checkout of their own. At its top and through a link to it, its commit time;
+    # in a checkout without a commit yet, the release date.
     set(home ${WORK_DIR}/home)
     file(MAKE_DIRECTORY ${home})
     set(ENV{GIT_COMMITTER_DATE} "@1000000000 +0000")
@@ -74,9 +75,11 @@ if(GIT_FOUND)
     file(MAKE_DIRECTORY ${unpacked})
     file(COPY ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/cmake DESTINATION ${unpacked})
     file(CREATE_LINK ${home} ${WORK_DIR}/home-link SYMBOLIC)
+    execute_process(COMMAND ${GIT_EXECUTABLE} init -q ${WORK_DIR}/fresh)
     foreach(case "${unpacked}=1797292800=Unpacked inside another repository"
                  "${home}=1000000000=At the top of a checkout"
-                 "${WORK_DIR}/home-link=1000000000=Through a link to the top of a checkout")
+                 "${WORK_DIR}/home-link=1000000000=Through a link to the top of a checkout"
+                 "${WORK_DIR}/fresh=1797292800=In a checkout without a commit")
         string(REPLACE "=" ";" case "${case}")
         list(GET case 0 PROJECT_SOURCE_DIR)
         list(GET case 1 expected)
