@@ -238,6 +238,8 @@ TEST_F(NumericText, FormatFixedRoundsAsDocumented) {
         {-0.0004, "0.000", "0,000"},
         {-0.0005, "0.000", "-0,001"},
         {0.125, "0.00", "0,13"},
+        // 0.1249999999999999997: its 18 digits give 0.125 first, whose half rounds up.
+        {0xf.fffffffffffffd4p-7L, "0.00", "0,13"},
         {2.675, "0.00", "2,67"},  // the double lies below 2.675
         {1e18, "0.000", "1E18"},
         {1.5e20, "0.000", "1,5E20"},
