@@ -24,11 +24,14 @@ configure: check-deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-# The whole suite, then the format and clang-tidy checks, again under the sanitizers, 10 s of each
+# The whole suite, the logic's tests built for arm64 and for WebAssembly, then the format and
+# clang-tidy checks, again under the sanitizers, 10 s of each
 # fuzzer and the packager's build.
 test: deps
 	@$(MAKE) --no-print-directory build
 	ctest --preset $(PRESET) --output-on-failure
+	@$(MAKE) --no-print-directory test-arm64-core
+	@$(MAKE) --no-print-directory test-wasm-core
 	@$(MAKE) --no-print-directory test-windows-if-at-hand
 	@$(MAKE) --no-print-directory check-format
 	@$(MAKE) --no-print-directory tidy
@@ -99,6 +102,22 @@ bench:
 	cmake --preset bench
 	cmake --build --preset bench
 	@scripts/bench.py build/bench
+
+# The logic and its tests cross-built for 64-bit ARM Linux and run under qemu (part of `make test`).
+.PHONY: test-arm64-core test-wasm-core
+test-arm64-core:
+	@scripts/install-deps.sh --check arm64-core
+	cmake --preset arm64-core
+	cmake --build --preset arm64-core
+	ctest --preset arm64-core
+
+# The logic and its tests built for WebAssembly with emscripten and run under Node (part of
+# `make test`).
+test-wasm-core:
+	@scripts/install-deps.sh --check wasm-core
+	cmake --preset wasm-core
+	cmake --build --preset wasm-core
+	ctest --preset wasm-core
 
 # The logic and its tests cross-built with MinGW-w64 and run under Wine (not part of `make test`).
 test-windows-core:
