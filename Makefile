@@ -111,6 +111,22 @@ test-arm64-core:
 	cmake --build --preset arm64-core
 	ctest --preset arm64-core
 
+# The whole program for 64-bit ARM Linux against Debian's arm64 Qt, and every test of it under qemu
+# but the screen reader's, the packaging tests (lintian on the arm64 package among them) on this
+# machine (not part of `make test`; scripts/install-deps.sh arm64 installs what it needs).
+.PHONY: test-arm64 arm64 package-arm64
+arm64:
+	@scripts/install-deps.sh --check arm64
+	cmake --preset arm64
+	cmake --build --preset arm64
+
+test-arm64: arm64
+	ctest --preset arm64
+
+# The arm64 Debian package, build/arm64/package/brusvol_<version>_arm64.deb.
+package-arm64: arm64
+	cmake --build --preset arm64 --target package
+
 # The logic and its tests built for WebAssembly with emscripten and run under Node (part of
 # `make test`).
 test-wasm-core:
