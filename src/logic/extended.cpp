@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "logic/wide_multiply.h"
@@ -207,7 +208,8 @@ std::uint64_t RestOf(std::uint64_t remainder, std::uint64_t divisor) {
 }  // namespace
 
 Extended::Extended(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);  // not std::bit_cast: emscripten 3.1.6's libc++ lacks it
     const bool negative = (bits >> 63) != 0;
     const auto field = static_cast<unsigned>((bits >> 52) & 0x7FFU);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -263,7 +265,9 @@ Extended::operator double() const {
     const std::int64_t field = value.exponent < -1022 ? 0 : value.exponent + 1022;
     const std::uint64_t bits = (static_cast<std::uint64_t>(field) << 52) + mantissa;
     if ((bits >> 52) >= 0x7FF) return sign * std::numeric_limits<double>::infinity();
-    return sign * std::bit_cast<double>(bits);
+    double stored = 0;
+    std::memcpy(&stored, &bits, sizeof stored);
+    return sign * stored;
 }
 
 Extended::operator long double() const {
@@ -334,10 +338,10 @@ std::partial_ordering operator<=>(Extended a, Extended b) {
         return a.IsNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
     }
     // Within one sign the fields order the magnitudes: denormals (exponent 0) below normals.
-    const auto magnitude = [](Extended x) {
-        return std::pair{x.SignExponent() & Extended::kMaxBiased, x.Significand()};
-    };
-    const auto order = magnitude(a) <=> magnitude(b);
+    const unsigned aExponent = a.SignExponent() & Extended::kMaxBiased;
+    const unsigned bExponent = b.SignExponent() & Extended::kMaxBiased;
+    const auto order = aExponent != bExponent ? aExponent <=> bExponent
+                                              : a.Significand() <=> b.Significand();
     return a.IsNegative() ? 0 <=> order : order <=> 0;
 }
 
