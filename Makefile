@@ -25,8 +25,7 @@ build: configure
 	cmake --build --preset $(PRESET)
 
 # The whole suite, the logic's tests built for arm64 and for WebAssembly, then the format and
-# clang-tidy checks, again under the sanitizers, 10 s of each
-# fuzzer and the packager's build.
+# clang-tidy checks, again under the sanitizers, 10 s of each fuzzer and the packager's build.
 test: deps
 	@$(MAKE) --no-print-directory build
 	ctest --preset $(PRESET) --output-on-failure
@@ -119,9 +118,10 @@ test-arm64-core:
 	cmake --build --preset arm64-core
 	ctest --preset arm64-core
 
-# The whole program for 64-bit ARM Linux against Debian's arm64 Qt, and every test of it under qemu
-# but the screen reader's, the packaging tests (lintian on the arm64 package among them) on this
-# machine (not part of `make test`; scripts/install-deps.sh arm64 installs what it needs).
+# The whole program for 64-bit ARM Linux against Debian's arm64 Qt (build/arm64), and its tests:
+# the programs under qemu, the packaging checks (lintian on the arm64 package among them) with this
+# machine's tools; all but the screen reader test, which starts the program itself (not part of
+# `make test`; scripts/install-deps.sh arm64 installs what it needs).
 .PHONY: test-arm64 arm64 package-arm64
 arm64:
 	@scripts/install-deps.sh --check arm64
@@ -138,7 +138,7 @@ package-arm64: arm64
 # The logic and its tests built for WebAssembly with emscripten and run under Node (part of
 # `make test`).
 test-wasm-core:
-	@scripts/install-deps.sh --check wasm-core
+	@scripts/install-deps.sh --check wasm
 	cmake --preset wasm-core
 	cmake --build --preset wasm-core
 	ctest --preset wasm-core
