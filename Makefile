@@ -24,11 +24,13 @@ configure: check-deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-# The whole suite, then the format and clang-tidy checks, again under the sanitizers, 10 s of each
-# fuzzer and the packager's build.
+# The whole suite, the logic's tests built for arm64 and for WebAssembly, then the format and
+# clang-tidy checks, again under the sanitizers, 10 s of each fuzzer and the packager's build.
 test: deps
 	@$(MAKE) --no-print-directory build
 	ctest --preset $(PRESET) --output-on-failure
+	@$(MAKE) --no-print-directory test-arm64-core
+	@$(MAKE) --no-print-directory test-wasm-core
 	@$(MAKE) --no-print-directory test-windows-if-at-hand
 	@$(MAKE) --no-print-directory check-format
 	@$(MAKE) --no-print-directory tidy
@@ -107,6 +109,39 @@ bench:
 	cmake --preset bench
 	cmake --build --preset bench
 	@scripts/bench.py build/bench
+
+# The logic and its tests cross-built for 64-bit ARM Linux and run under qemu (part of `make test`).
+.PHONY: test-arm64-core test-wasm-core
+test-arm64-core:
+	@scripts/install-deps.sh --check arm64-core
+	cmake --preset arm64-core
+	cmake --build --preset arm64-core
+	ctest --preset arm64-core
+
+# The whole program for 64-bit ARM Linux against Debian's arm64 Qt (build/arm64), and its tests:
+# the programs under qemu, the packaging checks (lintian on the arm64 package among them) with this
+# machine's tools; all but the screen reader test, which starts the program itself (not part of
+# `make test`; scripts/install-deps.sh arm64 installs what it needs).
+.PHONY: test-arm64 arm64 package-arm64
+arm64:
+	@scripts/install-deps.sh --check arm64
+	cmake --preset arm64
+	cmake --build --preset arm64
+
+test-arm64: arm64
+	ctest --preset arm64
+
+# The arm64 Debian package, build/arm64/package/brusvol_<version>_arm64.deb.
+package-arm64: arm64
+	cmake --build --preset arm64 --target package
+
+# The logic and its tests built for WebAssembly with emscripten and run under Node (part of
+# `make test`).
+test-wasm-core:
+	@scripts/install-deps.sh --check wasm
+	cmake --preset wasm-core
+	cmake --build --preset wasm-core
+	ctest --preset wasm-core
 
 # The logic and its tests cross-built with MinGW-w64 and run under Wine (not part of `make test`).
 test-windows-core:

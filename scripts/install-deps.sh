@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing Brusvol need, only those missing.
-# Usage: install-deps.sh [--check] [run | test | windows-core | windows | bench]
+# Usage: install-deps.sh [--check] [run | test | windows-core | windows | bench | arm64-core | arm64 |
+#                         wasm]
 # run (the default) is what building and running the program need; each other group adds its own
 # tools to those. --check installs nothing: it prints one line naming what is missing, so that
 # `make build` never asks for root. Without dpkg (not Debian) nothing is checked or installed either.
@@ -12,8 +13,9 @@ group=run
 for arg in "$@"; do
     case "$arg" in
         --check) check=true ;;
-        run | test | windows-core | windows | bench) group=$arg ;;
-        *) echo "usage: $0 [--check] [run | test | windows-core | windows | bench]" >&2; exit 2 ;;
+        run | test | windows-core | windows | bench | arm64-core | arm64 | wasm) group=$arg ;;
+        *) echo "usage: $0 [--check] [run | test | windows-core | windows | bench | arm64-core |" \
+                "arm64 | wasm]" >&2; exit 2 ;;
     esac
 done
 
@@ -31,8 +33,13 @@ packages=(
     qt6-translations-l10n
 )
 
+# The logic and its tests built for arm64 (run under qemu's user-mode emulator) and for WebAssembly
+# (run under Node, which emscripten brings), GoogleTest compiled from its sources for each.
+arm64_core=(g++-aarch64-linux-gnu qemu-user)
+wasm=(emscripten)
+
 case "$group" in
-    test)
+    test | arm64)
         packages+=(
             googletest
             libgtest-dev
@@ -58,8 +65,15 @@ case "$group" in
             dpkg-dev
             groff-base
             lintian
+            "${arm64_core[@]}"
+            "${wasm[@]}"
         )
+        # make test-arm64: the whole program against Debian's arm64 Qt, installed beside the
+        # build machine's own (multiarch); its build tools (moc, rcc, uic) are the build machine's.
+        [ "$group" = arm64 ] && packages+=(qt6-base-dev-tools qt6-base-dev:arm64)
         ;;
+    arm64-core) packages+=(googletest "${arm64_core[@]}") ;;
+    wasm) packages+=(googletest "${wasm[@]}") ;;
     windows-core)
         # make test-windows-core: the MinGW-w64 cross compiler and Wine to run its test programs.
         packages+=(g++-mingw-w64-x86-64-posix wine64)
@@ -86,9 +100,17 @@ if ! command -v dpkg >/dev/null; then
     exit 0
 fi
 
+# A package installed for two architectures (multiarch, make test-arm64) is named with the build
+# machine's: dpkg calls the bare name ambiguous.
+native="$(dpkg --print-architecture 2>/dev/null)" || native=""
+installed() {
+    dpkg -s "$1" >/dev/null 2>&1 && return 0
+    [[ $1 != *:* ]] && dpkg -s "$1:$native" >/dev/null 2>&1
+}
+
 missing=()
 for p in "${packages[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    installed "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -100,6 +122,16 @@ fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+# Packages of another architecture (name:arch) need it added to dpkg before apt reads the lists.
+for p in "${missing[@]}"; do
+    [[ $p == *:* ]] || continue
+    arch=${p##*:}
+    if [ "$arch" != "$native" ] &&
+        ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        echo "Adding the architecture $arch to dpkg (multiarch)"
+        $sudo dpkg --add-architecture "$arch"
+    fi
+done
 $sudo apt-get update -qq
 
 # Debian 12 (bookworm) and 13 (trixie) are known; testing (forky) and unstable (sid) name these

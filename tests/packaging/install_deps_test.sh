@@ -11,9 +11,15 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work/bin"
 
+# dpkg knows no package and no foreign architecture; adding one is recorded with apt's calls.
 cat >"$work/bin/dpkg" <<'EOF'
 #!/bin/sh
-exit 1
+case "$1" in
+    --print-architecture) echo amd64 ;;
+    --print-foreign-architectures) ;;
+    --add-architecture) echo "dpkg $*" >>"$FAKE_APT_LOG" ;;
+    *) exit 1 ;;
+esac
 EOF
 cat >"$work/bin/apt-get" <<'EOF'
 #!/bin/sh
@@ -58,6 +64,7 @@ cases=(
     "testing without Wine|debian|forky|windows|wine64 wine fonts-wine|1|has no Wine (apt has no wine64 wine fonts-wine)"
     "other system without Wine|someos|one|windows-core|wine64|1|has no Wine (apt has no wine64)"
     "testing without wine64 alone|debian|forky|windows|wine64|1|has no Wine (apt has no wine64)"
+    "arm64 Qt beside the build machine's|debian|trixie|arm64||0|"
 )
 
 for row in "${cases[@]}"; do
@@ -78,6 +85,12 @@ for row in "${cases[@]}"; do
     fi
     installs="$(grep '^install ' "$FAKE_APT_LOG" || true)"
 
+    # Another architecture's packages: dpkg is told of it before apt reads the lists.
+    if [[ " $expected " == *:arm64* ]] &&
+        [ "$(grep -m2 -e '^dpkg --add-architecture' -e '^update' "$FAKE_APT_LOG" | tr '\n' '|')" \
+            != "dpkg --add-architecture arm64|update -qq|" ]; then
+        fail "$name: arm64 is not added to dpkg before apt's update: $(tr '\n' '|' <"$FAKE_APT_LOG")"
+    fi
     [ "$actual" -eq "$status" ] || fail "$name: exit status $actual, not $status"
     [ "$installs" = "$expected" ] || fail "$name: apt-get ${installs:-was not asked}, not $expected"
     if [ -n "$message" ]; then

@@ -1,0 +1,27 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Cross-compiles for 64-bit ARM Linux with Debian's cross compiler (g++-aarch64-linux-gnu). The
+# test programs run under qemu's user-mode emulator, found here unless an emulator is given.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+set(BRUSVOL_CROSS_TRIPLET aarch64-linux-gnu)
+set(CMAKE_C_COMPILER ${BRUSVOL_CROSS_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${BRUSVOL_CROSS_TRIPLET}-g++)
+
+# The target's libraries: the cross compiler's own, and Debian's arm64 packages where multiarch
+# installs them (/usr/lib/aarch64-linux-gnu, found through the usual prefix /usr).
+set(CMAKE_LIBRARY_ARCHITECTURE ${BRUSVOL_CROSS_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH /usr/${BRUSVOL_CROSS_TRIPLET} /usr)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
+    find_program(BRUSVOL_QEMU_AARCH64 qemu-aarch64)
+    if(BRUSVOL_QEMU_AARCH64)
+        # -L: the arm64 dynamic loader and C library that the cross compiler links against.
+        set(CMAKE_CROSSCOMPILING_EMULATOR
+            ${BRUSVOL_QEMU_AARCH64} -L /usr/${BRUSVOL_CROSS_TRIPLET})
+    endif()
+endif()
