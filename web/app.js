@@ -28,15 +28,17 @@
   const separator = separatorSetting();
 
   // Calls a function of the logic with texts, which live in its memory only for the call.
+  const encoder = new TextEncoder();
   function call(name, ...args) {
     const pointers = [];
     try {
       const passed = args.map((arg) => {
         if (typeof arg !== 'string') return arg;
-        const size = logic.lengthBytesUTF8(arg) + 1;
-        const pointer = logic._malloc(size);
+        const bytes = encoder.encode(arg);
+        const pointer = logic._malloc(bytes.length + 1);
         pointers.push(pointer);
-        logic.stringToUTF8(arg, pointer, size);
+        logic.HEAPU8.set(bytes, pointer);
+        logic.HEAPU8[pointer + bytes.length] = 0;
         return pointer;
       });
       return logic['_Brusvol' + name](...passed);
@@ -250,7 +252,7 @@
   function filterField(input, kind) {
     const value = input.value;
     const before = value.slice(0, input.selectionStart ?? value.length);
-    call('Filter', kind, value, logic.lengthBytesUTF8(before));
+    call('Filter', kind, value, encoder.encode(before).length);
     const kept = replyText(0);
     if (kept === value) return;
     const cursor = logic._BrusvolReplyCursor();
@@ -287,7 +289,12 @@
       reject(new Error('the logic script did not load'));
       return;
     }
-    createBrusvolLogic().then((module) => {
+    // The one-file page carries the WebAssembly in itself, as base64 in a data block.
+    const embedded = document.getElementById('logic-wasm');
+    const options = embedded
+      ? { wasmBinary: Uint8Array.from(atob(embedded.textContent.trim()), (c) => c.charCodeAt(0)) }
+      : {};
+    createBrusvolLogic(options).then((module) => {
       start(module);
       resolve();
     }, reject);

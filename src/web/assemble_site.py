@@ -38,11 +38,13 @@ def csp_hash(text):
     return "'sha256-" + base64.b64encode(digest).decode("ascii") + "'"
 
 
-def single_file(index, style, scripts):
-    """The page with its style and scripts inline, without the manifest, icons and service
+def single_file(index, style, scripts, wasm):
+    """The page with its style, scripts and WebAssembly inline (the last as base64 in a data
+    block, which the page hands to the logic's loader), without the manifest, icons and service
     worker, which a page opened from a file cannot have; its policy allows just these inline
     parts by their hashes."""
-    page = index
+    page = index.replace("</body>", '<script type="application/octet-stream" id="logic-wasm">'
+                         + base64.b64encode(wasm).decode("ascii") + "</script>\n</body>")
     page = re.sub(r'\s*<link rel="(manifest|icon|apple-touch-icon)"[^>]*>', "", page)
     page = page.replace('<link rel="stylesheet" href="style.css">', f"<style>{style}</style>")
     for name, code in scripts.items():
@@ -70,7 +72,6 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--pages", type=pathlib.Path, required=True)
     parser.add_argument("--logic", type=pathlib.Path, required=True)
-    parser.add_argument("--single-logic", type=pathlib.Path, required=True)
     parser.add_argument("--icon", type=pathlib.Path, required=True)
     parser.add_argument("--rsvg-convert", required=True)
     parser.add_argument("--version", required=True)
@@ -105,20 +106,21 @@ def main():
 
     index = (args.pages / "index.html").read_text(encoding="utf-8")
     style = (args.pages / "style.css").read_text(encoding="utf-8")
-    scripts = {logic_js: args.single_logic.read_text(encoding="utf-8"),
+    scripts = {logic_js: args.logic.read_text(encoding="utf-8"),
                "app.js": (args.pages / "app.js").read_text(encoding="utf-8")}
-    (out / "brusvol.html").write_text(single_file(index, style, scripts), encoding="utf-8")
+    wasm = (out / logic_wasm).read_bytes()
+    (out / "brusvol.html").write_text(single_file(index, style, scripts, wasm), encoding="utf-8")
 
-    compressed = 0
-    for name in [*files, "sw.js"]:
-        compressed += len(gzip.compress((out / name).read_bytes(), 9, mtime=0))
+    def gzipped(name):
+        return len(gzip.compress((out / name).read_bytes(), 9, mtime=0))
+
+    compressed = sum(gzipped(name) for name in [*files, "sw.js"])
     single = (out / "brusvol.html").stat().st_size
-    print(f"web edition: {compressed} bytes compressed (gzip -9, brusvol.html aside), "
-          f"brusvol.html {single} bytes")
+    print(f"web edition: the page's files {compressed} bytes with gzip -9; brusvol.html "
+          f"{single} bytes, {gzipped('brusvol.html')} with gzip -9")
     if compressed > MAX_COMPRESSED or single > MAX_SINGLE_FILE:
         sys.exit(f"assemble_site: over the limits ({MAX_COMPRESSED} bytes compressed, "
                  f"{MAX_SINGLE_FILE} bytes for brusvol.html)")
-
 
 if __name__ == "__main__":
     main()
