@@ -282,6 +282,11 @@
     maker.textContent = text('MakerCaption');
     maker.href = text('MakerAddress');
     for (const id of Object.keys(CALCULATORS)) new Calculator(id).start();
+    // The first calculation should answer at once: a question that changes nothing (the boards
+    // in a cubic metre, and a count that is no number) runs the reading, the arithmetic, the
+    // writing and the failure paths once beforehand, so that the browser has compiled them.
+    call('BoardsPerCubicMetre', '1', '1', '1');
+    call('Calculate', CALCULATORS.board, '1', '1', '1', '');
   }
 
   window.brusvolReady = new Promise((resolve, reject) => {
