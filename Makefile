@@ -92,6 +92,14 @@ screenshots: build
 package: build
 	cmake --build --preset $(PRESET) --target package
 
+# The software extended arithmetic against the x87, bit for bit: COMPARISONS operations of each
+# kind (default 10^8), on every core; prints each kind's differences and rate (not part of
+# `make test`, which compares a short slice).
+COMPARISONS ?= 100000000
+.PHONY: compare-extended
+compare-extended: build
+	$(BUILD_DIR)/tests/extended/brusvol_extended_compare $(COMPARISONS)
+
 # The benchmarks against their targets, built in build/bench (not part of `make test`).
 .PHONY: bench
 bench:

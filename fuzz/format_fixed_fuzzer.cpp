@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Read back, the text lies within half a unit of its last decimal from the value, plus half a
     // unit of the 18th significant digit, which step 1 may have rounded.
-    const long double readBack = ParseDecimal(text);
+    const auto readBack = static_cast<long double>(ParseDecimal(text));
     const long double lastDecimal = std::pow(10.0L, -decimals);
     const int leading = value == 0 ? 0 : ExactDecimalOf(value).exponent;
     const long double bound = lastDecimal / 2 + std::pow(10.0L, leading - 17) / 2;

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     SetDecimalSeparator(separator);
     const auto expected = ReferenceParse(text, separator);
     try {
-        const long double value = ParseDecimal(text);
+        const auto value = static_cast<long double>(ParseDecimal(text));
         FUZZ_CHECK(expected.has_value(), "accepted " + Shown(text) + " as " + Shown(value));
         FUZZ_CHECK(value == *expected && std::signbit(value) == std::signbit(*expected),
                    "read " + Shown(text) + " as " + Shown(value) + ", strtold " + Shown(*expected));

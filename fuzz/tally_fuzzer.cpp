@@ -81,7 +81,7 @@ void Compare(const Outcome &actual, const Outcome &expected, const std::string &
 
 // The model's arithmetic: a product or sum at extended precision that fails instead of going
 // infinite, and a kept result that fails when it does not fit a double.
-std::optional<long double> Extended(long double value) {
+std::optional<long double> Finite(long double value) {
     if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -136,7 +136,7 @@ class LogDriver {
             }
         }
         const auto logs = ReferenceParse(count, separator);
-        const auto product = logs ? Extended(*logs * unit) : std::nullopt;
+        const auto product = logs ? Finite(*logs * unit) : std::nullopt;
         const auto volume = product ? Kept(*product) : std::nullopt;
         const auto newTotal =
             volume ? Kept(static_cast<long double>(total_) + *volume) : std::nullopt;
@@ -233,7 +233,7 @@ class BoardDriver {
     static std::optional<long double> Product(const std::vector<long double> &values) {
         std::optional<long double> product = values[0];
         for (std::size_t i = 1; i < values.size() && product; ++i) {
-            product = Extended(*product * values[i]);
+            product = Finite(*product * values[i]);
         }
         return product;
     }
@@ -281,7 +281,7 @@ class BoardDriver {
             expected.failure = kOverflow;
         } else if (*cubicCm == 0) {
             expected.failure = kDivision;
-        } else if (const auto boards = Extended(1'000'000.0L / *cubicCm); !boards) {
+        } else if (const auto boards = Finite(1'000'000.0L / *cubicCm); !boards) {
             expected.failure = kOverflow;
         } else {
             expected.line = "ТАКИХ ДОСОК НА 1 КУБИЧЕСКИЙ МЕТР НУЖНО " +

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <compare>
@@ -83,8 +82,12 @@ class BigUint {
 
     friend std::strong_ordering operator<=>(const BigUint &a, const BigUint &b) {
         if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() <=> b.limbs_.size();
-        return std::lexicographical_compare_three_way(a.limbs_.rbegin(), a.limbs_.rend(),
-                                                      b.limbs_.rbegin(), b.limbs_.rend());
+        // A plain loop: the libc++ of some toolchains (emscripten 3.1.6) lacks
+        // std::lexicographical_compare_three_way.
+        for (std::size_t i = a.limbs_.size(); i-- > 0;) {
+            if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] <=> b.limbs_[i];
+        }
+        return std::strong_ordering::equal;
     }
 
   private:
@@ -94,5 +97,21 @@ class BigUint {
 
     std::vector<std::uint32_t> limbs_;
 };
+
+// Long division, one quotient bit at a time, for a quotient below 2^64; the remainder stays in
+// numerator.
+inline std::uint64_t DivideToUint64(BigUint &numerator, const BigUint &denominator) {
+    BigUint shifted = denominator;
+    shifted.ShiftLeft(63);
+    std::uint64_t quotient = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+        if (numerator >= shifted) {
+            numerator.Subtract(shifted);
+            quotient |= std::uint64_t{1} << bit;
+        }
+        shifted.ShiftRightOne();
+    }
+    return quotient;
+}
 
 }  // namespace brusvol::detail

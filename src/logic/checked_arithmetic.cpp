@@ -13,14 +13,14 @@ Volume StoreVolume(Extended value) {
 
 Extended CheckedMul(Extended a, Extended b) {
     const Extended product = a * b;
-    if (!std::isfinite(product)) throw OverflowError();
+    if (!product.IsFinite()) throw OverflowError();
     return product;
 }
 
 Extended CheckedDiv(Extended dividend, Extended divisor) {
     if (divisor == 0) throw DivisionByZeroError();
     const Extended quotient = dividend / divisor;
-    if (!std::isfinite(quotient)) throw OverflowError();
+    if (!quotient.IsFinite()) throw OverflowError();
     return quotient;
 }
 

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <compare>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 
+#include "logic/big_uint.h"
 #include "logic/digit_text.h"
 #include "logic/numeric_text.h"
+#include "logic/wide_multiply.h"
 
 namespace brusvol {
 
@@ -37,26 +39,147 @@ struct LeadingDigits {
     int power = 0;
 };
 
+// A finite non-zero magnitude as significand * 2^exponent.
+struct BinaryValue {
+    std::uint64_t significand = 0;
+    std::int64_t exponent = 0;
+};
+
+BinaryValue BinaryOf(Extended magnitude) {
+    const auto biased = static_cast<std::int64_t>(magnitude.SignExponent() & Extended::kMaxBiased);
+    // A denormal has the exponent of the smallest normal and no leading bit.
+    return {magnitude.Significand(), (biased == 0 ? 1 : biased) - Extended::kBias - 63};
+}
+
+// floor(value / 10^scale) when it is below 2^64, and how the remainder compares with one half.
+struct ScaledDigits {
+    bool tooLarge = false;
+    std::uint64_t quotient = 0;
+    std::strong_ordering half = std::strong_ordering::equal;
+};
+
+// The exact powers of ten that fit in 128 bits, 10^0 to 10^38.
+struct Wide {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+};
+constexpr std::size_t kWidePowers = 39;
+constexpr std::array<Wide, kWidePowers> kPowersOfTen = [] {
+    std::array<Wide, kWidePowers> powers{};
+    powers[0] = {0, 1};
+    for (std::size_t i = 1; i < kWidePowers; ++i) {
+        std::uint64_t carry = 0;
+        std::uint64_t low = 0;
+        detail::MultiplyWide(powers[i - 1].low, 10, carry, low);
+        powers[i] = {powers[i - 1].high * 10 + carry, low};
+    }
+    return powers;
+}();
+
+// The 64 bits of n from bit first on (zeros beyond its end).
+std::uint64_t BitsFrom(const std::array<std::uint64_t, 3> &n, std::size_t first) {
+    const std::size_t word = first / 64;
+    const auto bit = static_cast<unsigned>(first % 64);
+    const auto at = [&n](std::size_t i) { return i < n.size() ? n[i] : 0; };
+    return bit == 0 ? at(word) : (at(word) >> bit) | (at(word + 1) << (64 - bit));
+}
+
+// Whether any of the bits of n below bit count is set.
+bool AnyBitBelow(const std::array<std::uint64_t, 3> &n, std::size_t count) {
+    for (std::size_t word = 0; word < n.size() && word * 64 < count; ++word) {
+        const std::size_t bits = count - word * 64;
+        const std::uint64_t mask = bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+        if ((n[word] & mask) != 0) return true;
+    }
+    return false;
+}
+
+// The common case, a value below 10^17 that needs at most 38 more digits and has bits below the
+// point: significand * 10^-scale in 192 bits, divided by 2^-exponent by a shift.
+ScaledDigits ScaleByShift(const BinaryValue &value, int scale) {
+    const Wide &power = kPowersOfTen[static_cast<std::size_t>(-scale)];
+    std::array<std::uint64_t, 3> n{};  // least significant first
+    std::uint64_t carry = 0;
+    detail::MultiplyWide(value.significand, power.low, n[1], n[0]);
+    detail::MultiplyWide(value.significand, power.high, n[2], carry);
+    n[1] += carry;
+    if (n[1] < carry) ++n[2];
+    const auto shift = static_cast<std::size_t>(-value.exponent);
+    ScaledDigits digits;
+    digits.tooLarge = BitsFrom(n, shift + 64) != 0 || BitsFrom(n, shift + 128) != 0;
+    digits.quotient = BitsFrom(n, shift);
+    const bool halfBit = (BitsFrom(n, shift - 1) & 1U) != 0;
+    digits.half = !halfBit                    ? std::strong_ordering::less
+                  : AnyBitBelow(n, shift - 1) ? std::strong_ordering::greater
+                                              : std::strong_ordering::equal;
+    return digits;
+}
+
+// Any value and scale, in big integers.
+ScaledDigits ScaleExactly(const BinaryValue &value, int scale) {
+    detail::BigUint numerator(static_cast<std::uint32_t>(value.significand >> 32));
+    numerator.MulAdd(1U << 16, 0);
+    numerator.MulAdd(1U << 16, static_cast<std::uint32_t>(value.significand & 0xFFFFFFFFU));
+    detail::BigUint denominator(1);
+    if (value.exponent >= 0) {
+        numerator.ShiftLeft(value.exponent);
+    } else {
+        denominator.ShiftLeft(-value.exponent);
+    }
+    if (scale >= 0) {
+        denominator.MulPow10(scale);
+    } else {
+        numerator.MulPow10(-scale);
+    }
+    detail::BigUint limit = denominator;
+    limit.ShiftLeft(64);
+    ScaledDigits digits;
+    if (numerator >= limit) {
+        digits.tooLarge = true;
+        return digits;
+    }
+    digits.quotient = detail::DivideToUint64(numerator, denominator);
+    numerator.ShiftLeft(1);
+    digits.half = numerator <=> denominator;
+    return digits;
+}
+
+// The estimate of the first digit's power, from the binary exponent; off by one at most, which
+// the caller corrects, so its rounding does not reach the result.
+int EstimatePower(const BinaryValue &value) {
+    const double log10Of2 = 0.301029995663981195;
+    return static_cast<int>(std::floor(std::log10(static_cast<double>(value.significand)) +
+                                       static_cast<double>(value.exponent) * log10Of2));
+}
+
 // Rounded to nearest-even from the exact binary value of a finite magnitude.
 LeadingDigits LeadingDigitsOf(Extended magnitude) {
     LeadingDigits leading;
-    if (magnitude == 0) return leading;
-    std::array<char, 64> buffer{};
-    // Kept volumes are doubles: the same exact digits come much faster through double.
-    const auto asDouble = static_cast<double>(magnitude);
-    const auto written = static_cast<Extended>(asDouble) == magnitude
-                             ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), asDouble,
-                                             std::chars_format::scientific, kDigits - 1)
-                             : std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                             magnitude, std::chars_format::scientific, kDigits - 1);
-    // d.ddd...e[+-]xx
-    const std::string_view text(buffer.data(),
-                                static_cast<std::size_t>(written.ptr - buffer.data()));
-    leading.digits[0] = text[0];
-    std::copy_n(text.begin() + 2, kDigits - 1, leading.digits.begin() + 1);
-    const auto e = text.find('e');
-    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                    leading.power);
+    if (magnitude.IsZero()) return leading;
+    constexpr std::uint64_t kLow = 100'000'000'000'000'000;  // 10^(kDigits - 1)
+    const BinaryValue value = BinaryOf(magnitude);
+    int power = EstimatePower(value);
+    ScaledDigits digits;
+    for (;;) {
+        const int scale = power - (kDigits - 1);
+        digits = scale < 0 && scale >= -38 && value.exponent < 0 ? ScaleByShift(value, scale)
+                                                                 : ScaleExactly(value, scale);
+        if (digits.tooLarge || digits.quotient >= kLow * 10) {
+            ++power;
+        } else if (digits.quotient < kLow) {
+            --power;
+        } else {
+            break;
+        }
+    }
+    if (digits.half > 0 || (digits.half == 0 && (digits.quotient & 1U) != 0)) {
+        if (++digits.quotient == kLow * 10) {
+            digits.quotient = kLow;
+            ++power;
+        }
+    }
+    leading.digits = std::to_string(digits.quotient);
+    leading.power = power;
     return leading;
 }
 
@@ -120,9 +243,9 @@ std::string FixedText(LeadingDigits leading, int decimals, bool negative, char s
 std::string FormatFixed(Extended value, std::string_view pattern) {
     const int decimals = DecimalsOf(pattern);
     // Every figure shown is a checked result, so a NaN or an infinity is a fault of the program.
-    if (!std::isfinite(value)) throw std::invalid_argument("FormatFixed: not a finite value");
-    const LeadingDigits leading = LeadingDigitsOf(std::fabs(value));
-    const bool negative = std::signbit(value);
+    if (!value.IsFinite()) throw std::invalid_argument("FormatFixed: not a finite value");
+    const LeadingDigits leading = LeadingDigitsOf(Abs(value));
+    const bool negative = value.IsNegative();
     if (value != 0 && leading.power >= kDigits) {
         return ScientificText(leading, negative, DecimalSeparator());
     }

@@ -2,17 +2,16 @@
 #pragma once
 
 #include <cstddef>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "logic/extended.h"
+
 namespace brusvol {
 
-// Converted texts and intermediate results; every figure depends on the 64-bit significand.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Brusvol computes at x87 extended precision: long double needs a 64-bit significand");
+// Converted texts and intermediate results are Extended (logic/extended.h): every figure depends
+// on its 64-bit significand.
 
 // A kept result in cubic metres.
 using Volume = double;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -100,22 +99,6 @@ ScaledQuotient ScaleTo64Bits(const BigUint &numerator, const BigUint &denominato
     return scaled;
 }
 
-// Long division, one quotient bit at a time: the quotient is below 2^64; the remainder stays in
-// the numerator.
-std::uint64_t Divide(ScaledQuotient &scaled) {
-    BigUint shifted = scaled.denominator;
-    shifted.ShiftLeft(63);
-    std::uint64_t quotient = 0;
-    for (int bit = 63; bit >= 0; --bit) {
-        if (scaled.numerator >= shifted) {
-            scaled.numerator.Subtract(shifted);
-            quotient |= std::uint64_t{1} << bit;
-        }
-        shifted.ShiftRightOne();
-    }
-    return quotient;
-}
-
 // Rounds the quotient to nearest, a tie to even: twice the remainder against the divisor.
 void RoundHalfEven(ScaledQuotient &scaled, std::uint64_t &quotient) {
     scaled.numerator.ShiftLeft(1);
@@ -140,12 +123,11 @@ Converted ExactToExtended(const std::string &digits, std::int64_t exponent) {
         denominator.MulPow10(-exponent);
     }
     ScaledQuotient scaled = ScaleTo64Bits(numerator, denominator);
-    std::uint64_t quotient = Divide(scaled);
+    std::uint64_t quotient = detail::DivideToUint64(scaled.numerator, scaled.denominator);
     RoundHalfEven(scaled, quotient);
     if (scaled.ulpExponent + 64 > std::numeric_limits<Extended>::max_exponent) return std::nullopt;
-    const Extended result =
-        std::ldexp(static_cast<Extended>(quotient), static_cast<int>(scaled.ulpExponent));
-    if (!std::isfinite(result)) return std::nullopt;
+    const Extended result = Ldexp(Extended(quotient), scaled.ulpExponent);
+    if (!result.IsFinite()) return std::nullopt;
     return result;
 }
 

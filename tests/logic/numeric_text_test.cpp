@@ -6,10 +6,18 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
 namespace brusvol {
+
+// Failures show the value in the x87's fields.
+void PrintTo(Extended value, std::ostream *out) {
+    *out << std::hex << value.SignExponent() << ':' << value.Significand() << std::dec << " ("
+         << static_cast<double>(value) << ')';
+}
+
 namespace {
 
 // Every test starts from the separator of the Russian settings the program is made for.
@@ -115,7 +123,8 @@ TEST_F(NumericText, ParseDecimalRoundsLongTextsCorrectly) {
     // trailing digit far away that must tip it upwards.
     const std::string half = "1,0000000000000000000542101086242752217003726400434970855712890625";
     EXPECT_EQ(ParseDecimal(half), 1.0L);
-    EXPECT_EQ(ParseDecimal(half + std::string(20000, '0') + "1"), std::nextafter(1.0L, 2.0L));
+    EXPECT_EQ(ParseDecimal(half + std::string(20000, '0') + "1"),
+              Extended(1) + std::numeric_limits<Extended>::epsilon());
     // The smallest denormal and the largest finite value.
     EXPECT_EQ(ParseDecimal("3,6451995318824746025E-4951"),
               std::numeric_limits<Extended>::denorm_min());
