@@ -206,6 +206,7 @@
     calculate() {
       const inputs = this.inputs();
       if (call('Calculate', this.number, ...inputs) !== DONE) {
+        this.showUndo();
         showMessage('error', replyText(0));
         return;
       }
