@@ -116,8 +116,11 @@
       for (const input of this.form.querySelectorAll('input')) {
         const kind = input.inputMode === 'decimal' ? SIZE_FIELD : COUNT_FIELD;
         input.addEventListener('input', () => {
-          filterField(input, kind);
+          filterField(input, kind, input.value, input.selectionStart ?? input.value.length);
           this.save();
+        });
+        input.addEventListener('beforeinput', (event) => {
+          if (pasteFiltered(input, kind, event)) this.save();
         });
       }
       for (const select of this.form.querySelectorAll('select')) {
@@ -250,15 +253,28 @@
   }
 
   // A field's text after the logic's filter, the cursor after the last kept character before it.
-  function filterField(input, kind) {
-    const value = input.value;
-    const before = value.slice(0, input.selectionStart ?? value.length);
-    call('Filter', kind, value, encoder.encode(before).length);
+  function filterField(input, kind, value, cursor) {
+    call('Filter', kind, value, encoder.encode(value.slice(0, cursor)).length);
     const kept = replyText(0);
-    if (kept === value) return;
-    const cursor = logic._BrusvolReplyCursor();
+    if (kept === input.value) return;
+    const place = logic._BrusvolReplyCursor();
     input.value = kept;
-    if (document.activeElement === input) input.setSelectionRange(cursor, cursor);
+    if (document.activeElement === input) input.setSelectionRange(place, place);
+  }
+
+  // A long text pasted or dropped into a field goes through the filter before it reaches the
+  // field: the browser's own editing of 100,000 characters of emoji and direction marks would
+  // take seconds, while the filter takes milliseconds. Shorter texts take the usual way.
+  const LONG_INSERT = 256;
+  function pasteFiltered(input, kind, event) {
+    const text = event.data ?? event.dataTransfer?.getData('text/plain') ?? null;
+    if (text === null || text.length < LONG_INSERT || !event.cancelable) return false;
+    event.preventDefault();
+    const start = input.selectionStart ?? input.value.length;
+    const end = input.selectionEnd ?? start;
+    const value = input.value.slice(0, start) + text + input.value.slice(end);
+    filterField(input, kind, value, start + text.length);
+    return true;
   }
 
   // The calculator shown follows the address's fragment; #iso by default.
