@@ -170,7 +170,8 @@
           }
         } else if (Array.isArray(step.inputs)) {
           call('SetSeparator', String(step.separator));
-          if (call('Calculate', this.number, ...step.inputs.map(String)) === DONE) {
+          const inputs = [0, 1, 2, 3].map((i) => String(step.inputs[i] ?? ''));
+          if (call('Calculate', this.number, ...inputs) === DONE) {
             lines.push(replyText(0));
             total = replyText(1);
           }
