@@ -221,3 +221,23 @@ check-reproducible:
 .PHONY: test-debian13
 test-debian13:
 	@scripts/debian-chroot.sh trixie CI=true make test
+
+# The web edition: the page and the logic as WebAssembly in build/web/, and build/web/brusvol.html,
+# the same page in one file (not part of `make test`). Debian's emscripten keeps its prebuilt
+# libraries in a cache that only root may lock: the build uses a copy of symbolic links to them
+# under build/, and Debian's Node modules (NODE_PATH) whichever Node runs it.
+EM_CACHE_DIR := build/emscripten-cache
+.PHONY: web web-serve
+web:
+	@scripts/install-deps.sh --check web
+	@if [ ! -e $(EM_CACHE_DIR)/sysroot ]; then \
+		mkdir -p $(EM_CACHE_DIR) && \
+		cp -as "$$(env -u EM_CACHE em-config CACHE)/." $(EM_CACHE_DIR)/ && \
+		rm -f $(EM_CACHE_DIR)/cache.lock && touch $(EM_CACHE_DIR)/cache.lock; \
+	fi
+	cmake --preset web
+	cmake --build --preset web
+
+# The web edition served on http://127.0.0.1:8000/ (this machine only) until interrupted.
+web-serve: web
+	python3 -m http.server --bind 127.0.0.1 --directory build/web 8000

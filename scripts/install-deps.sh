@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing Brusvol need, only those missing.
 # Usage: install-deps.sh [--check] [run | test | windows-core | windows | bench | arm64-core | arm64 |
-#                         wasm]
+#                         wasm | web]
 # run (the default) is what building and running the program need; each other group adds its own
 # tools to those. --check installs nothing: it prints one line naming what is missing, so that
 # `make build` never asks for root. Without dpkg (not Debian) nothing is checked or installed either.
@@ -13,9 +13,9 @@ group=run
 for arg in "$@"; do
     case "$arg" in
         --check) check=true ;;
-        run | test | windows-core | windows | bench | arm64-core | arm64 | wasm) group=$arg ;;
+        run | test | windows-core | windows | bench | arm64-core | arm64 | wasm | web) group=$arg ;;
         *) echo "usage: $0 [--check] [run | test | windows-core | windows | bench | arm64-core |" \
-                "arm64 | wasm]" >&2; exit 2 ;;
+                "arm64 | wasm | web]" >&2; exit 2 ;;
     esac
 done
 
@@ -92,6 +92,11 @@ case "$group" in
         # make bench: Google Benchmark; for the start-up probes an X server (Xvfb), hyperfine,
         # valgrind (callgrind counts the instructions) and GNU time; Python for the table.
         packages+=(libbenchmark-dev xvfb hyperfine valgrind time python3)
+        ;;
+    web)
+        # make web: emscripten (with its Node.js), the icons drawn from the SVG by rsvg-convert,
+        # Python for the page's assembly.
+        packages+=(emscripten librsvg2-bin python3)
         ;;
 esac
 
