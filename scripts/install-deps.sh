@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing Brusvol need, only those missing.
-# Usage: install-deps.sh [--check] [run | test | windows-core | windows | bench]
+# Usage: install-deps.sh [--check] [run | test | web | windows-core | windows | bench]
 # run (the default) is what building and running the program need; each other group adds its own
 # tools to those. --check installs nothing: it prints one line naming what is missing, so that
 # `make build` never asks for root. Without dpkg (not Debian) nothing is checked or installed either.
@@ -12,8 +12,8 @@ group=run
 for arg in "$@"; do
     case "$arg" in
         --check) check=true ;;
-        run | test | windows-core | windows | bench) group=$arg ;;
-        *) echo "usage: $0 [--check] [run | test | windows-core | windows | bench]" >&2; exit 2 ;;
+        run | test | web | windows-core | windows | bench) group=$arg ;;
+        *) echo "usage: $0 [--check] [run | test | web | windows-core | windows | bench]" >&2; exit 2 ;;
     esac
 done
 
@@ -31,8 +31,17 @@ packages=(
     qt6-translations-l10n
 )
 
+# The web edition and its tests in a real browser: emscripten builds the logic as WebAssembly;
+# Debian's Chromium runs headless under Node, whose npm installs the pinned test tools
+# (tests/web/package-lock.json). Debian 12 and 13 package npm apart from Node, while a Node from
+# elsewhere brings its own: npm only where none is at hand.
+web_packages=(emscripten chromium nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
+
 case "$group" in
+    web) packages+=("${web_packages[@]}") ;;
     test)
+        packages+=("${web_packages[@]}")
         packages+=(
             googletest
             libgtest-dev
