@@ -1,42 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // make web-audit: Lighthouse's mobile audit of the built page, served from 127.0.0.1, in Debian's
-// Chromium. Prints the scores; fails below performance 95, accessibility 100, best practices 100,
-// naming the audits that cost points.
+// Chromium. Prints the scores of the median run; fails below performance 95, accessibility 100,
+// best practices 100, naming the audits that cost points.
 import lighthouse from 'lighthouse';
 import { launch, serve } from './support.mjs';
 
 const wanted = { performance: 95, accessibility: 100, 'best-practices': 100 };
 
-const server = await serve();
-const browser = await launch();
-let failed = false;
-try {
-    const page = await browser.newPage();
-    const { lhr } = await lighthouse(`${server.origin}/index.html`, {
-        logLevel: 'error',
-        onlyCategories: Object.keys(wanted),
-    }, undefined, page);
-    if (lhr.runtimeError) throw new Error(`Lighthouse: ${lhr.runtimeError.message}`);
-    for (const [id, minimum] of Object.entries(wanted)) {
-        const category = lhr.categories[id];
-        const score = Math.round(category.score * 100);
-        console.log(`${category.title}: ${score} (at least ${minimum})`);
-        if (score >= minimum) continue;
-        failed = true;
-        for (const { id: audit, weight } of category.auditRefs) {
-            const result = lhr.audits[audit];
-            if (weight > 0 && result.score !== null && result.score < 1) {
-                console.log(`  ${audit}: ${result.score} ${result.displayValue ?? ''}`);
-            }
-        }
+// Lighthouse's own advice for its variable performance score: several runs, the median one.
+const runs = Number(process.env.BRUSVOL_AUDIT_RUNS || 3);
+
+async function audit(origin) {
+    const browser = await launch();
+    try {
+        const page = await browser.newPage();
+        const { lhr } = await lighthouse(`${origin}/index.html`, {
+            logLevel: 'error',
+            onlyCategories: Object.keys(wanted),
+        }, undefined, page);
+        if (lhr.runtimeError) throw new Error(`Lighthouse: ${lhr.runtimeError.message}`);
+        return lhr;
+    } finally {
+        await browser.close();
     }
-    const metrics = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time',
-        'cumulative-layout-shift', 'speed-index'];
-    console.log(metrics.map((id) => `${lhr.audits[id].title}: ${lhr.audits[id].displayValue}`).join('; '));
-    console.log(`Lighthouse ${lhr.lighthouseVersion}, ${lhr.environment.hostUserAgent.match(/Chrome\/[\d.]+/)?.[0]}, ` +
-        `${lhr.configSettings.formFactor}, ${lhr.configSettings.throttlingMethod} throttling`);
+}
+
+const server = await serve();
+const reports = [];
+try {
+    for (let i = 0; i < runs; ++i) reports.push(await audit(server.origin));
 } finally {
-    await browser.close();
     await server.close();
 }
+const performance = (lhr) => lhr.categories.performance.score;
+console.log(`performance in ${runs} runs: ${reports.map((lhr) => Math.round(performance(lhr) * 100)).join(', ')}`);
+const lhr = [...reports].sort((a, b) => performance(a) - performance(b))[Math.floor(runs / 2)];
+
+let failed = false;
+for (const [id, minimum] of Object.entries(wanted)) {
+    const category = lhr.categories[id];
+    const score = Math.round(category.score * 100);
+    console.log(`${category.title}: ${score} (at least ${minimum})`);
+    if (score >= minimum) continue;
+    failed = true;
+    for (const { id: audit, weight } of category.auditRefs) {
+        const result = lhr.audits[audit];
+        if (weight > 0 && result.score !== null && result.score < 1) {
+            console.log(`  ${audit}: ${result.score} ${result.displayValue ?? ''}`);
+        }
+    }
+}
+const metrics = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time',
+    'cumulative-layout-shift', 'speed-index'];
+console.log(metrics.map((id) => `${lhr.audits[id].title}: ${lhr.audits[id].displayValue}`).join('; '));
+console.log(`Lighthouse ${lhr.lighthouseVersion}, ${lhr.environment.hostUserAgent.match(/Chrome\/[\d.]+/)?.[0]}, ` +
+    `${lhr.configSettings.formFactor}, ${lhr.configSettings.throttlingMethod} throttling`);
 process.exitCode = failed ? 1 : 0;

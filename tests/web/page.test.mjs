@@ -96,6 +96,24 @@ describe('the fields filter what is typed or pasted', () => {
         await page.close();
     });
 
+    // The separator follows the browser's language, as the desktop's follows the regional settings.
+    it('in an English browser the separator is the point', async () => {
+        const english = await launch('en-US');
+        try {
+            const page = await phonePage(english);
+            await open(page, `${server.origin}/index.html#board`);
+            assert.equal(await page.evaluate(() => navigator.language), 'en-US');
+            await runSequence(page, 'board', { name: 'with the point', steps: [
+                { press: 'calculate', fields: { width: '2.5', height: '10', length: '400', count: '3' },
+                    line: 'Доска шириной 2.5см высотой 10см длиной400см 3шт = 0.0300куб.', total: '0.03000' },
+                { press: 'perCubicMetre', fields: { width: '10', height: '5', length: '600' },
+                    message: 'ТАКИХ ДОСОК НА 1 КУБИЧЕСКИЙ МЕТР НУЖНО 33.33 ШТУК' },
+            ] });
+        } finally {
+            await english.close();
+        }
+    });
+
     it('bring up a numeric keyboard', async () => {
         const page = await phoneAt();
         const modes = await page.$$eval('input', (inputs) => inputs.map((i) => [i.name, i.inputMode]));

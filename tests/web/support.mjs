@@ -22,11 +22,10 @@ export const chromiumPath = process.env.CHROME_PATH || '/usr/bin/chromium';
 export const cases = JSON.parse(readFileSync(join(here, '..', 'cases', 'calculators.json'), 'utf8'));
 export const calculators = ['iso', 'gost', 'board'];
 
-// Chromium as CI runs it: no sandbox (root), no GPU, nothing fetched of its own accord, Russian.
+// Chromium as CI runs it: no sandbox (root), no GPU, nothing fetched of its own accord.
 export const chromiumFlags = [
     '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--lang=ru-RU', '--accept-lang=ru-RU,ru',
 ];
 
 const types = {
@@ -71,15 +70,15 @@ export async function serve(dir = webDir) {
     };
 }
 
-// Chromium with a fresh profile, removed on close.
-export async function launch() {
+// Chromium with a fresh profile, removed on close, in the browser's language given (Russian).
+export async function launch(language = 'ru-RU') {
     const profile = mkdtempSync(join(tmpdir(), 'brusvol-chromium-'));
     const browser = await puppeteer.launch({
         executablePath: chromiumPath,
         headless: true,
         userDataDir: profile,
-        args: chromiumFlags,
-        env: { ...process.env, LANGUAGE: 'ru', LANG: 'ru_RU.UTF-8' },
+        args: [...chromiumFlags, `--lang=${language}`, `--accept-lang=${language}`],
+        env: { ...process.env, LANGUAGE: language.replace('-', '_') },
     });
     const close = browser.close.bind(browser);
     browser.close = async () => {
