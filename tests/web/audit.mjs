@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // make web-audit: Lighthouse's mobile audit of the built page, served from 127.0.0.1, in Debian's
 // Chromium. Prints the scores of the median run; fails below performance 95, accessibility 100,
-// best practices 100, naming the audits that cost points.
+// best practices 100, naming the audits that cost points, or when the first calculation takes
+// longer than a frame with the CPU slowed four times.
 import lighthouse from 'lighthouse';
-import { launch, serve } from './support.mjs';
+import { launch, open, phonePage, serve } from './support.mjs';
 
 const wanted = { performance: 95, accessibility: 100, 'best-practices': 100 };
 
@@ -25,13 +26,41 @@ async function audit(origin) {
     }
 }
 
+// The first calculation after the page has loaded, on a phone's screen with the CPU slowed four
+// times: from the tap's click to the line in the list, which the click's handler writes at once.
+async function firstCalculation(origin) {
+    const browser = await launch();
+    try {
+        const page = await phonePage(browser);
+        await page.emulateCPUThrottling(4);
+        await open(page, `${origin}/index.html`);
+        return await page.evaluate(() => {
+            const button = document.querySelector('#iso button[name="calculate"]');
+            const start = performance.now();
+            button.click();
+            const ms = performance.now() - start;
+            return document.querySelector('#iso ol.lines > li') ? ms : Infinity;
+        });
+    } finally {
+        await browser.close();
+    }
+}
+
 const server = await serve();
 const reports = [];
+const firsts = [];
 try {
-    for (let i = 0; i < runs; ++i) reports.push(await audit(server.origin));
+    for (let i = 0; i < runs; ++i) {
+        reports.push(await audit(server.origin));
+        firsts.push(await firstCalculation(server.origin));
+    }
 } finally {
     await server.close();
 }
+const frameMs = 1000 / 60;
+const first = [...firsts].sort((a, b) => a - b)[Math.floor(runs / 2)];
+console.log(`first calculation, CPU slowed 4 times: ${firsts.map((ms) => ms.toFixed(1)).join(', ')} ms ` +
+    `(median ${first.toFixed(1)} ms, one frame ${frameMs.toFixed(1)} ms)`);
 const performance = (lhr) => lhr.categories.performance.score;
 console.log(`performance in ${runs} runs: ${reports.map((lhr) => Math.round(performance(lhr) * 100)).join(', ')}`);
 const lhr = [...reports].sort((a, b) => performance(a) - performance(b))[Math.floor(runs / 2)];
@@ -55,4 +84,4 @@ const metrics = ['first-contentful-paint', 'largest-contentful-paint', 'total-bl
 console.log(metrics.map((id) => `${lhr.audits[id].title}: ${lhr.audits[id].displayValue}`).join('; '));
 console.log(`Lighthouse ${lhr.lighthouseVersion}, ${lhr.environment.hostUserAgent.match(/Chrome\/[\d.]+/)?.[0]}, ` +
     `${lhr.configSettings.formFactor}, ${lhr.configSettings.throttlingMethod} throttling`);
-process.exitCode = failed ? 1 : 0;
+process.exitCode = failed || !(first <= frameMs) ? 1 : 0;
