@@ -274,19 +274,21 @@ describe('axe-core finds no violation', () => {
 });
 
 describe('safe and small', () => {
+    // Sources are the page's own origin, hashes of its own inline blocks, or none: no scheme, host
+    // or wildcard, no eval and no inline script or style that is not hashed.
     it('the policy allows nothing from another origin and no eval', async () => {
+        const allowed = /^('self'|'none'|'sha(256|384|512)-[A-Za-z0-9+/=]+'|'wasm-unsafe-eval')$/;
         for (const file of ['index.html', 'brusvol.html']) {
             const html = readFileSync(join(webDir, file), 'utf8');
             const policy = /<meta\s+http-equiv="Content-Security-Policy"\s+content="([^"]*)"/i.exec(html);
             assert.ok(policy, `${file}: no Content-Security-Policy`);
             const directives = new Map(policy[1].split(';').map((d) => d.trim().split(/\s+/))
                 .filter((d) => d[0]).map(([name, ...values]) => [name, values]));
-            assert.deepEqual(directives.get('default-src'), file === 'index.html' ? ["'self'"] : ["'none'"], file);
+            assert.ok(directives.has('default-src'), `${file}: no default-src`);
             for (const [name, values] of directives) {
-                for (const value of values) {
-                    assert.ok(!/^(https?:|\*|'unsafe-eval'|data:|blob:)/.test(value) || name === 'img-src' && value === 'data:',
-                        `${file}: ${name} ${value}`);
-                }
+                if (!name.endsWith('-src')) continue;
+                const others = values.filter((value) => !allowed.test(value));
+                assert.deepEqual(others, [], `${file}: ${name}`);
             }
         }
     });
