@@ -8,6 +8,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -36,8 +37,8 @@ const types = {
     '.ico': 'image/x-icon', '.txt': 'text/plain; charset=utf-8',
 };
 
-// A static server of dir on 127.0.0.1, as any static host serves it; close() cuts it off, open
-// connections too, so that nothing can come from the network any more.
+// A static server of dir on 127.0.0.1, as any static host serves it (compressed where the browser
+// asks); close() cuts it off, open connections too, so that nothing can come from the network.
 export async function serve(dir = webDir) {
     const sockets = new Set();
     const server = createServer((request, response) => {
@@ -52,8 +53,15 @@ export async function serve(dir = webDir) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-        response.end(readFileSync(file));
+        const type = types[extname(file)] || 'application/octet-stream';
+        const body = readFileSync(file);
+        if (/gzip/.test(request.headers['accept-encoding'] ?? '') && !type.startsWith('image/png')) {
+            response.writeHead(200, { 'Content-Type': type, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+            response.end(gzipSync(body));
+        } else {
+            response.writeHead(200, { 'Content-Type': type });
+            response.end(body);
+        }
     });
     server.on('connection', (socket) => {
         sockets.add(socket);
