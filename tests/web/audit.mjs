@@ -83,5 +83,7 @@ const metrics = ['first-contentful-paint', 'largest-contentful-paint', 'total-bl
     'cumulative-layout-shift', 'speed-index'];
 console.log(metrics.map((id) => `${lhr.audits[id].title}: ${lhr.audits[id].displayValue}`).join('; '));
 console.log(`Lighthouse ${lhr.lighthouseVersion}, ${lhr.environment.hostUserAgent.match(/Chrome\/[\d.]+/)?.[0]}, ` +
-    `${lhr.configSettings.formFactor}, ${lhr.configSettings.throttlingMethod} throttling`);
+    `${lhr.configSettings.formFactor}, ${lhr.configSettings.throttlingMethod} throttling, ` +
+    `this machine's benchmark index ${Math.round(lhr.environment.benchmarkIndex)} (a busy or slow ` +
+    'machine scores lower: Lighthouse slows its CPU four times more)');
 process.exitCode = failed || !(first <= frameMs) ? 1 : 0;
