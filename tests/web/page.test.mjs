@@ -65,38 +65,41 @@ describe('the fields filter what is typed or pasted', () => {
     });
 
     it('a paste of 100,000 characters with emoji and right-to-left marks, in under 100 ms', async () => {
+        await browser.defaultBrowserContext().overridePermissions(server.origin,
+            ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
         const page = await phoneAt('board');
+        await page.bringToFront();
         const unit = '1\u{1F332}2.\u200F3\u202E\u0301,';  // 10 UTF-16 units: digits, emoji, marks
         const pasted = unit.repeat(10000);
         assert.equal(pasted.length, 100000);
+        await page.evaluate((text) => navigator.clipboard.writeText(text), pasted);
         for (const [field, kept] of [['count', '123'.repeat(10000)], ['length', '12,3,'.repeat(10000)]]) {
             const selector = `#board [name="${field}"]`;
-            await page.focus(selector);
-            // The text inserted in one go, as a paste does. The page's filter is what runs between
-            // the input event's capture on the window and its bubbling back there. The best of
-            // three: the page's own cost, not that of other work on a busy machine.
-            const results = [];
+            // From the paste event to the last of the edit's events, each timed as it leaves the
+            // page's own handlers: the browser's editing and the page's filter. The best of three,
+            // the page's own cost rather than that of other work on a busy machine.
+            const times = [];
             for (let i = 0; i < 3; ++i) {
-                results.push(await page.$eval(selector, (input, text) => {
+                await page.focus(selector);
+                await page.$eval(selector, (input) => {
                     input.select();
-                    let start = 0, end = 0;
-                    const first = () => { start = performance.now(); };
-                    const last = () => { end = performance.now(); };
-                    window.addEventListener('input', first, true);
-                    window.addEventListener('input', last);
-                    const inserting = performance.now();
-                    document.execCommand('insertText', false, text);
-                    const done = performance.now();
-                    window.removeEventListener('input', first, true);
-                    window.removeEventListener('input', last);
-                    return { filter: end - start, whole: done - inserting, value: input.value };
-                }, pasted));
+                    const marks = { paste: 0, end: 0 };
+                    window.pasteMarks = marks;
+                    window.addEventListener('paste', () => { marks.paste = performance.now(); }, { capture: true, once: true });
+                    for (const type of ['beforeinput', 'input']) {
+                        window.addEventListener(type, () => { marks.end = performance.now(); }, { once: true });
+                    }
+                });
+                await page.keyboard.down('Control');
+                await page.keyboard.press('KeyV');
+                await page.keyboard.up('Control');
+                const { value, ms } = await page.$eval(selector, (input) => (
+                    { value: input.value, ms: window.pasteMarks.end - window.pasteMarks.paste }));
+                assert.equal(value, kept, field);
+                times.push(ms);
             }
-            for (const result of results) assert.equal(result.value, kept, field);
-            const best = Math.min(...results.map((result) => result.filter));
-            console.log(`# ${field}: 100,000 characters filtered in ` +
-                `${results.map((r) => r.filter.toFixed(1)).join(', ')} ms (` +
-                `${results.map((r) => r.whole.toFixed(0)).join(', ')} ms with the browser's own insertion)`);
+            const best = Math.min(...times);
+            console.log(`# ${field}: 100,000 characters pasted and filtered in ${times.map((ms) => ms.toFixed(1)).join(', ')} ms`);
             assert.ok(best > 0 && best < 100, `${field}: ${best.toFixed(1)} ms`);
         }
         await page.close();
