@@ -237,22 +237,107 @@ describe('on a phone', () => {
     });
 });
 
-describe('axe-core finds no violation', () => {
-    const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-    const schemes = {
-        light: [{ name: 'prefers-color-scheme', value: 'light' }],
-        dark: [{ name: 'prefers-color-scheme', value: 'dark' }],
-        'forced colours': [{ name: 'forced-colors', value: 'active' }],
-    };
+const schemes = {
+    light: [{ name: 'prefers-color-scheme', value: 'light' }],
+    dark: [{ name: 'prefers-color-scheme', value: 'dark' }],
+    'forced colours': [{ name: 'forced-colors', value: 'active' }],
+};
+
+// A phone's page in a colour scheme. puppeteer's own call knows no forced-colors: the protocol's does.
+async function pageInScheme(features, hash = 'iso') {
+    const page = await phonePage(browser);
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setEmulatedMedia', { features });
+    await open(page, `${server.origin}/index.html#${hash}`);
+    const [{ name, value }] = features;
+    assert.ok(await page.evaluate((query) => matchMedia(query).matches, `(${name}: ${value})`));
+    return page;
+}
+
+describe('the keyboard', () => {
+    it('reaches every control of the calculator shown, the navigation and the link', async () => {
+        const page = await phoneAt('iso');
+        await runSequence(page, 'iso', { name: 'first', steps: [cases.iso[0].steps[0]] });
+        const controls = await page.$$eval('a[href], button, input, select', (all) => all
+            .filter((c) => c.checkVisibility() && !c.closest('dialog'))
+            .map((c) => c.id || `${c.closest('section')?.id ?? ''} ${c.getAttribute('name') ?? c.getAttribute('href')}`));
+        const reached = new Set();
+        for (let i = 0; i < controls.length + 5; ++i) {
+            await page.keyboard.press('Tab');
+            reached.add(await page.evaluate(() => {
+                const c = document.activeElement;
+                return c.id || `${c.closest('section')?.id ?? ''} ${c.getAttribute('name') ?? c.getAttribute('href')}`;
+            }));
+        }
+        assert.deepEqual(controls.filter((c) => !reached.has(c)), []);
+        await page.close();
+    });
+});
+
+// Field borders and the focus mark against the ground around them, at least 3:1, in each scheme
+// (axe-core measures the text).
+describe('marks and field borders stand out', () => {
     for (const [scheme, features] of Object.entries(schemes)) {
         it(scheme, async () => {
-            const page = await phonePage(browser);
-            // puppeteer's own call knows no forced-colors: the protocol's does.
-            const session = await page.createCDPSession();
-            await session.send('Emulation.setEmulatedMedia', { features });
-            await open(page, `${server.origin}/index.html`);
-            const [{ name, value }] = features;
-            assert.ok(await page.evaluate((query) => matchMedia(query).matches, `(${name}: ${value})`));
+            const page = await pageInScheme(features, 'board');
+            const weak = [];
+            for (const selector of ['#board input', '#board button', 'nav a']) {
+                const count = await page.$$eval(selector, (all) => all.length);
+                for (let i = 0; i < count; ++i) {
+                    await page.evaluate((sel, n) => document.querySelectorAll(sel)[n].blur(), selector, i);
+                    await page.keyboard.press('Tab');  // so that :focus-visible holds for the focus
+                    const found = await page.evaluate((sel, n) => {
+                        // Colours as painted: each over the ones beneath it, the page over white.
+                        const paint = (...layers) => {
+                            const canvas = new OffscreenCanvas(1, 1).getContext('2d');
+                            for (const layer of ['white', ...layers]) {
+                                canvas.fillStyle = layer;
+                                canvas.fillRect(0, 0, 1, 1);
+                            }
+                            return [...canvas.getImageData(0, 0, 1, 1).data];
+                        };
+                        const luminance = ([r, g, b]) => [r, g, b].map((c) => c / 255)
+                            .map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4))
+                            .reduce((sum, c, k) => sum + c * [0.2126, 0.7152, 0.0722][k], 0);
+                        const contrast = (a, b) => {
+                            const [la, lb] = [luminance(a), luminance(b)];
+                            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+                        };
+                        const control = document.querySelectorAll(sel)[n];
+                        const grounds = [];
+                        for (let e = control.parentElement; e; e = e.parentElement) {
+                            grounds.unshift(getComputedStyle(e).backgroundColor);
+                        }
+                        const around = paint(...grounds);
+                        const on = (colour) => paint(...grounds, colour);
+                        const name = control.getAttribute('name') || control.getAttribute('href');
+                        const out = [];
+                        const style = getComputedStyle(control);
+                        if (control.tagName === 'INPUT' && contrast(on(style.borderTopColor), around) < 3) {
+                            out.push(`${name} border ${style.borderTopColor} on ${around}`);
+                        }
+                        control.focus({ focusVisible: true });
+                        const focused = getComputedStyle(control);
+                        const marked = focused.outlineStyle !== 'none' && parseFloat(focused.outlineWidth) >= 2;
+                        if (!marked || contrast(on(focused.outlineColor), around) < 3) {
+                            out.push(`${name} focus ${focused.outlineStyle} ${focused.outlineWidth} ${focused.outlineColor} on ${around}`);
+                        }
+                        return out;
+                    }, selector, i);
+                    weak.push(...found);
+                }
+            }
+            assert.deepEqual(weak, []);
+            await page.close();
+        });
+    }
+});
+
+describe('axe-core finds no violation', () => {
+    const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+    for (const [scheme, features] of Object.entries(schemes)) {
+        it(scheme, async () => {
+            const page = await pageInScheme(features);
             await page.evaluate(axeSource);
             const violations = async (where) => {
                 const found = await page.evaluate(async () => (await window.axe.run(document)).violations
