@@ -31,11 +31,12 @@ packages=(
     qt6-translations-l10n
 )
 
-# The web edition and its tests in a real browser: emscripten builds the logic as WebAssembly;
-# Debian's Chromium runs headless under Node, whose npm installs the pinned test tools
-# (tests/web/package-lock.json). Debian 12 and 13 package npm apart from Node, while a Node from
-# elsewhere brings its own: npm only where none is at hand.
-web_packages=(emscripten chromium nodejs)
+# The web edition and its tests in a real browser: emscripten builds the logic as WebAssembly,
+# rsvg-convert draws the icons, Python assembles the page; Debian's Chromium runs headless under
+# Node, whose npm installs the pinned test tools (tests/web/package-lock.json). Debian 12 and 13
+# package npm apart from Node, while a Node from elsewhere brings its own: npm only where none is
+# at hand.
+web_packages=(emscripten librsvg2-bin python3 chromium nodejs)
 command -v npm >/dev/null || web_packages+=(npm)
 
 case "$group" in
