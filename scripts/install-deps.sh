@@ -38,8 +38,18 @@ packages=(
 arm64_core=(g++-aarch64-linux-gnu qemu-user)
 wasm=(emscripten)
 
+# The web edition and its tests in a real browser: emscripten builds the logic as WebAssembly,
+# rsvg-convert draws the icons, Python assembles the page; Debian's Chromium runs headless under
+# Node, whose npm installs the pinned test tools (tests/web/package-lock.json). Debian 12 and 13
+# package npm apart from Node, while a Node from elsewhere brings its own: npm only where none is
+# at hand.
+web_packages=(emscripten librsvg2-bin python3 chromium nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
+
 case "$group" in
+    web) packages+=("${web_packages[@]}") ;;
     test | arm64)
+        [ "$group" = test ] && packages+=("${web_packages[@]}")
         packages+=(
             googletest
             libgtest-dev
@@ -92,11 +102,6 @@ case "$group" in
         # make bench: Google Benchmark; for the start-up probes an X server (Xvfb), hyperfine,
         # valgrind (callgrind counts the instructions) and GNU time; Python for the table.
         packages+=(libbenchmark-dev xvfb hyperfine valgrind time python3)
-        ;;
-    web)
-        # make web: emscripten (with its Node.js), the icons drawn from the SVG by rsvg-convert,
-        # Python for the page's assembly.
-        packages+=(emscripten librsvg2-bin python3)
         ;;
 esac
 
