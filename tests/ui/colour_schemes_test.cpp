@@ -242,9 +242,10 @@ class TColourSchemesTest : public QObject {
         QFETCH(int, arrows);
         CheckHandColouredMarks(TExpected(expected), TExpected(arrows));
         if (QTest::currentTestFailed()) return;
-        // The title keeps its colour while another window is the active one.
+        // The title keeps its colour while another window is the active one. (Waiting for the
+        // main window's own activation would not do: it counts as active while its dialog is.)
         Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTRY_VERIFY(!Form3->isActiveWindow());
         CheckHandColouredMarks(TExpected(expected), TExpected(arrows));
         if (QTest::currentTestFailed()) return;
         for (QLabel *label : Form3->findChildren<QLabel *>()) {
@@ -309,8 +310,14 @@ class TColourSchemesTest : public QObject {
         SetRowsPalette();
         Form2->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form2));
+        // And a window first shown in the scheme, as when the program starts in it.
+        TForm2 fresh(Form1);
+        fresh.setWindowTitle(QStringLiteral("new"));
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         QFETCH(int, expected);
-        for (QWidget *window : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form2)}) {
+        for (QWidget *window : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form2),
+                                static_cast<QWidget *>(&fresh)}) {
             // A focused control's edge is the focus mark.
             if (window->focusWidget() != nullptr) window->focusWidget()->clearFocus();
             for (QWidget *control : EdgedControls(window)) {
