@@ -238,6 +238,17 @@ class TBoardFormTest : public QObject {
         const QString memo = window.memo->toPlainText();
         QCOMPARE(TabRound(static_cast<int>(tabOrder.size())), tabOrder + tabOrder.mid(0, 1));
         QCOMPARE(window.memo->toPlainText(), memo);
+        const QStringList texts{"Ширина (см)",
+                                "Высота (см)",
+                                "Длина (см)",
+                                "Количество (шт)",
+                                "Общий объем составляет",
+                                "___",
+                                "кубических метров"};
+        for (int i = 0; i < texts.size(); ++i) {
+            const QString name = QStringLiteral("Label%1").arg(i + 1);
+            QCOMPARE(Child<QLabel>(Form2, qPrintable(name))->text(), texts[i]);
+        }
         QCOMPARE(Child<QLineEdit>(Form2, "Edit1")->accessibleName(), "Ширина (см)");
         for (const QLabel *label : Form2->findChildren<QLabel *>()) {
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));

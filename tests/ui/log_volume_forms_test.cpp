@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <map>
 #include <memory>
 
 #include "StartUp.h"
@@ -330,6 +331,9 @@ class TLogVolumeFormsTest : public QObject {
                                << "25";
         QTest::newRow("nothing left") << "x."
                                       << "";
+        // Two bytes in UTF-8: the caret must still land after the digits.
+        QTest::newRow("Cyrillic letter") << "ж12"
+                                         << "12";
     }
     void countKeepsOnlyDigits() {
         QFETCH(QString, pasted);
@@ -575,6 +579,15 @@ class TLogVolumeFormsTest : public QObject {
                          qPrintable(label->objectName()));
                 QVERIFY(form->rect().contains(label->geometry()));
             }
+        }
+        const std::map<QString, QString> texts{{"Label1", "Длина бревна (м)"},
+                                               {"Label2", "диаметр бревна (см)"},
+                                               {"Label3", "количество"},
+                                               {"Label4", "Общий объем"},
+                                               {"Label6", "кубометров"}};
+        for (QWidget *form : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form4)}) {
+            for (const auto &[name, text] : texts)
+                QCOMPARE(Child<QLabel>(form, qPrintable(name))->text(), text);
         }
         QCOMPARE(Child<QLabel>(Form3, "Label7")->text(), "ISO 4480-83");
         QCOMPARE(Child<QLabel>(Form4, "Label7")->text(), "ГОСТ 2708-75 ");
