@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 #include "StartUp.h"
 #include "Unit2.h"
@@ -102,6 +103,7 @@ class TBoardFormTest : public QObject {
         QCOMPARE(box.title, "Brusvol");
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.buttons, QMessageBox::Ok);
+        QCOMPARE(box.parent, Form2);  // owned by the window, which it keeps modal
         const QPoint screenCentre = Form2->screen()->availableGeometry().center();
         QVERIFY2(
             (box.centre - screenCentre).manhattanLength() <= 2,
@@ -141,6 +143,7 @@ class TBoardFormTest : public QObject {
         QCOMPARE(box.text, message);
         QCOMPARE(box.title, "Brusvol");
         QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.parent, Form2);
         QCOMPARE(window.memo->toPlainText(), memo);
         QCOMPARE(window.total->text(), "0,03125");
         QCOMPARE(window.count->text(), fields[3]);
@@ -238,17 +241,20 @@ class TBoardFormTest : public QObject {
         const QString memo = window.memo->toPlainText();
         QCOMPARE(TabRound(static_cast<int>(tabOrder.size())), tabOrder + tabOrder.mid(0, 1));
         QCOMPARE(window.memo->toPlainText(), memo);
-        const QStringList texts{"Ширина (см)",
-                                "Высота (см)",
-                                "Длина (см)",
-                                "Количество (шт)",
-                                "Общий объем составляет",
-                                "___",
-                                "кубических метров"};
-        for (int i = 0; i < texts.size(); ++i) {
-            const QString name = QStringLiteral("Label%1").arg(i + 1);
-            QCOMPARE(Child<QLabel>(Form2, qPrintable(name))->text(), texts[i]);
-        }
+        const std::pair<const char *, const char *> texts[] = {
+            {"Label1", "Ширина (см)"},
+            {"Label2", "Высота (см)"},
+            {"Label3", "Длина (см)"},
+            {"Label4", "Количество (шт)"},
+            {"Label5", "Общий объем составляет"},
+            {"Label6", "___"},
+            {"Label7", "кубических метров"},
+            {"Button1", "Рассчитать"},
+            {"Button2", "Таких досок на куб"},
+        };
+        for (const auto &[name, text] : texts)
+            QCOMPARE(Child<QWidget>(Form2, name)->property("text").toString(),
+                     QString::fromUtf8(text));
         QCOMPARE(Child<QLineEdit>(Form2, "Edit1")->accessibleName(), "Ширина (см)");
         for (const QLabel *label : Form2->findChildren<QLabel *>()) {
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));

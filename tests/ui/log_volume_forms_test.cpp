@@ -366,6 +366,7 @@ class TLogVolumeFormsTest : public QObject {
         row("no such item", "ComboBox1", "[3]", "7", "3", "3", "Бревно 3м ");
         row("rest deleted", "ComboBox1", "[3]", "4,\b", "4,", "", "Бревно 4,5м ");
         row("all deleted", "ComboBox1", "[3]", "\b", "", "", "Бревно 3м ");
+        row("all deleted, not the first", "ComboBox2", "[25]", "\b", "", "", " диаметром 25см ");
         row("added to the whole text", "ComboBox1", "|4", ",", "4,5", "5", "Бревно 4,5м ");
         row("added before the selection", "ComboBox1", "[4],5", "3", "3", "", "Бревно 3м ");
         row("typed after deleting", "ComboBox1", "[3]", "4,\b5", "4,5", "", "Бревно 4,5м ");
@@ -580,14 +581,20 @@ class TLogVolumeFormsTest : public QObject {
                 QVERIFY(form->rect().contains(label->geometry()));
             }
         }
+        // Every label's and button's text, the same in both windows.
         const std::map<QString, QString> texts{{"Label1", "Длина бревна (м)"},
                                                {"Label2", "диаметр бревна (см)"},
                                                {"Label3", "количество"},
                                                {"Label4", "Общий объем"},
-                                               {"Label6", "кубометров"}};
+                                               {"Label6", "кубометров"},
+                                               {"Button1", "Рассчитать"},
+                                               {"Button2", "Отменить последний расчет"},
+                                               {"Button3", ""}};
         for (QWidget *form : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form4)}) {
-            for (const auto &[name, text] : texts)
-                QCOMPARE(Child<QLabel>(form, qPrintable(name))->text(), text);
+            for (const auto &[name, text] : texts) {
+                const auto *control = Child<QWidget>(form, qPrintable(name));
+                QCOMPARE(control->property("text").toString(), text);
+            }
         }
         QCOMPARE(Child<QLabel>(Form3, "Label7")->text(), "ISO 4480-83");
         QCOMPARE(Child<QLabel>(Form4, "Label7")->text(), "ГОСТ 2708-75 ");
