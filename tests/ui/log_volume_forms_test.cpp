@@ -185,6 +185,9 @@ class TLogVolumeFormsTest : public QObject {
         QTest::newRow("user's line after it") << "after" << line + "\n" + mine << mine;
         QTest::newRow("user's line before it") << "before" << mine + "\n" + line << mine;
         QTest::newRow("typed over by the user") << "over" << mine << mine;
+        // Changed by the user inside it, it is the user's line.
+        const QString changed = line.left(1) + "x" + line.mid(1);
+        QTest::newRow("typed into by the user") << "into" << changed << changed;
     }
     void undoRemovesTheCalculationsLine() {
         QFETCH(QString, edit);
@@ -201,6 +204,11 @@ class TLogVolumeFormsTest : public QObject {
             window.memo->moveCursor(QTextCursor::Start);
             Type(window.memo, "mine");
             QTest::keyClick(window.memo, Qt::Key_Return);
+        } else if (edit == u"into") {
+            QTextCursor inside = window.memo->textCursor();
+            inside.setPosition(1);
+            window.memo->setTextCursor(inside);
+            Type(window.memo, "x");
         } else {
             window.memo->selectAll();
             Type(window.memo, "mine");
