@@ -328,6 +328,9 @@ class TMainWindowTest : public QObject {
                     QByteArrayView(context.category).startsWith("brusvol"))
                     critical << text;
             });
+        // The box stands over the active window, which owns it. (The failure's box is checked
+        // so in the calculator windows' tests: here the first box has just taken activation.)
+        const QWidget *active = QApplication::activeWindow();
         const TBoxSeen fault = CloseNextBox([] {
             brusvol::ui::Guarded([] { throw std::invalid_argument("unsupported pattern"); });
         });
@@ -340,6 +343,7 @@ class TMainWindowTest : public QObject {
         QCOMPARE(fault.icon, QMessageBox::Critical);
         QCOMPARE(failure.text, "Floating point division by zero.");
         QCOMPARE(failure.icon, QMessageBox::Critical);
+        QCOMPARE(fault.parent, active);
     }
 
     // A screen reader can pick a menu item while a calculator window is open: that window stays
