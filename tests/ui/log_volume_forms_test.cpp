@@ -406,6 +406,10 @@ class TLogVolumeFormsTest : public QObject {
         Type(combo, keys);
         QCOMPARE(combo->lineEdit()->text(), shown);
         QCOMPARE(combo->lineEdit()->selectedText(), completedRest);
+        // Leaving the list settles its text on an item, the one a calculation reads.
+        QTest::keyClick(combo, Qt::Key_Tab);
+        QVERIFY(!combo->hasFocus());
+        QCOMPARE(combo->lineEdit()->text(), combo->itemText(combo->currentIndex()));
 
         QTest::mouseClick(window.calculate, Qt::LeftButton);
         QVERIFY2(window.memo->toPlainText().contains(linePiece),
