@@ -20,8 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
     find_program(BRUSVOL_QEMU_AARCH64 qemu-aarch64)
     if(BRUSVOL_QEMU_AARCH64)
-        # -L: the arm64 dynamic loader and C library that the cross compiler links against.
-        set(CMAKE_CROSSCOMPILING_EMULATOR
-            ${BRUSVOL_QEMU_AARCH64} -L /usr/${BRUSVOL_CROSS_TRIPLET})
+        # The arm64 dynamic loader and C library that the cross compiler links against, named
+        # in the environment: the window tests' runner (cmake -P) would take qemu's -L as its own.
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
+            QEMU_LD_PREFIX=/usr/${BRUSVOL_CROSS_TRIPLET} ${BRUSVOL_QEMU_AARCH64})
     endif()
 endif()
