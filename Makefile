@@ -24,10 +24,12 @@ configure: check-deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-# The whole suite, the logic's tests built for arm64 and for WebAssembly, then the format and
+# The whole suite (the web edition built first, for its tests in Chromium), the logic's tests built
+# for arm64 and for WebAssembly, then the format and
 # clang-tidy checks, again under the sanitizers, 10 s of each fuzzer and the packager's build.
 test: deps
 	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory web web-test-tools
 	ctest --preset $(PRESET) --output-on-failure
 	@$(MAKE) --no-print-directory test-arm64-core
 	@$(MAKE) --no-print-directory test-wasm-core
@@ -37,6 +39,21 @@ test: deps
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 	@$(MAKE) --no-print-directory build-packager
+
+# The web edition's test tools: the npm packages that tests/web/package-lock.json pins, installed
+# into tests/web/node_modules whenever the lock file changes.
+WEB_TEST_TOOLS := tests/web/node_modules/.package-lock.json
+.PHONY: web-test-tools web-audit
+web-test-tools: $(WEB_TEST_TOOLS)
+$(WEB_TEST_TOOLS): tests/web/package-lock.json
+	@scripts/install-deps.sh --check web
+	cd tests/web && npm ci --no-audit --no-fund
+	@touch $@
+
+# Lighthouse's mobile audit of the web edition in Debian's Chromium: prints the performance,
+# accessibility and best practices scores, and fails below 95, 100 and 100.
+web-audit: web web-test-tools
+	node tests/web/audit.mjs
 
 # The logic and the program as a Debian packager builds them (build/packager): a plain Release with
 # the flags of dpkg-buildflags, all hardening on, warnings as errors.
@@ -221,3 +238,23 @@ check-reproducible:
 .PHONY: test-debian13
 test-debian13:
 	@scripts/debian-chroot.sh trixie CI=true make test
+
+# The web edition: the page and the logic as WebAssembly in build/web/, and build/web/brusvol.html,
+# the same page in one file (not part of `make test`). Debian's emscripten keeps its prebuilt
+# libraries in a cache that only root may lock: the build uses a copy of symbolic links to them
+# under build/, and Debian's Node modules (NODE_PATH) whichever Node runs it.
+EM_CACHE_DIR := build/emscripten-cache
+.PHONY: web web-serve
+web:
+	@scripts/install-deps.sh --check web
+	@if [ ! -e $(EM_CACHE_DIR)/sysroot ]; then \
+		mkdir -p $(EM_CACHE_DIR) && \
+		cp -as "$$(env -u EM_CACHE em-config CACHE)/." $(EM_CACHE_DIR)/ && \
+		rm -f $(EM_CACHE_DIR)/cache.lock && touch $(EM_CACHE_DIR)/cache.lock; \
+	fi
+	cmake --preset web
+	cmake --build --preset web
+
+# The web edition served on http://127.0.0.1:8000/ (this machine only) until interrupted.
+web-serve: web
+	python3 -m http.server --bind 127.0.0.1 --directory build/web 8000

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The one time that the program file and the packages record, so that one commit builds to the same
 # bytes however often and wherever it is built: SOURCE_DATE_EPOCH when it is set, else the commit's
-# date, else (sources without git) midnight UTC of the release date.
+# date when the source folder is the top of its git work tree, else (sources without git of their
+# own) midnight UTC of the release date.
 #
 #   brusvol_source_date_epoch(<variable> <release date YYYY-MM-DD>)
 function(brusvol_source_date_epoch variable release_date)
@@ -14,15 +15,31 @@ function(brusvol_source_date_epoch variable release_date)
         return()
     endif()
 
+    # Only a checkout of these sources has their commit: sources unpacked inside some other
+    # repository (a home folder kept in git) would take that repository's last commit time.
     find_package(Git QUIET)
     if(GIT_FOUND)
-        execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+        execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel
                         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+                        OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
                         RESULT_VARIABLE failed ERROR_QUIET)
-        if(NOT failed AND epoch MATCHES "^[0-9]+$")
-            set(${variable} ${epoch} PARENT_SCOPE)
-            return()
+        set(checkout FALSE)
+        if(NOT failed AND NOT top STREQUAL "")
+            file(REAL_PATH "${top}" top)
+            file(REAL_PATH "${PROJECT_SOURCE_DIR}" source)
+            if(top STREQUAL source)
+                set(checkout TRUE)
+            endif()
+        endif()
+        if(checkout)
+            execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+                            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                            OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+                            RESULT_VARIABLE failed ERROR_QUIET)
+            if(NOT failed AND epoch MATCHES "^[0-9]+$")
+                set(${variable} ${epoch} PARENT_SCOPE)
+                return()
+            endif()
         endif()
     endif()
 

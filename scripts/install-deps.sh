@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing Brusvol need, only those missing.
 # Usage: install-deps.sh [--check] [run | test | windows-core | windows | bench | arm64-core | arm64 |
-#                         wasm]
+#                         wasm | web]
 # run (the default) is what building and running the program need; each other group adds its own
 # tools to those. --check installs nothing: it prints one line naming what is missing, so that
 # `make build` never asks for root. Without dpkg (not Debian) nothing is checked or installed either.
@@ -13,9 +13,9 @@ group=run
 for arg in "$@"; do
     case "$arg" in
         --check) check=true ;;
-        run | test | windows-core | windows | bench | arm64-core | arm64 | wasm) group=$arg ;;
+        run | test | windows-core | windows | bench | arm64-core | arm64 | wasm | web) group=$arg ;;
         *) echo "usage: $0 [--check] [run | test | windows-core | windows | bench | arm64-core |" \
-                "arm64 | wasm]" >&2; exit 2 ;;
+                "arm64 | wasm | web]" >&2; exit 2 ;;
     esac
 done
 
@@ -38,8 +38,18 @@ packages=(
 arm64_core=(g++-aarch64-linux-gnu qemu-user)
 wasm=(emscripten)
 
+# The web edition and its tests in a real browser: emscripten builds the logic as WebAssembly,
+# rsvg-convert draws the icons, Python assembles the page; Debian's Chromium runs headless under
+# Node, whose npm installs the pinned test tools (tests/web/package-lock.json). Debian 12 and 13
+# package npm apart from Node, while a Node from elsewhere brings its own: npm only where none is
+# at hand.
+web_packages=(emscripten librsvg2-bin python3 chromium nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
+
 case "$group" in
+    web) packages+=("${web_packages[@]}") ;;
     test | arm64)
+        [ "$group" = test ] && packages+=("${web_packages[@]}")
         packages+=(
             googletest
             libgtest-dev

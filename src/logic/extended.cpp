@@ -209,7 +209,8 @@ std::uint64_t RestOf(std::uint64_t remainder, std::uint64_t divisor) {
 
 Extended::Extended(double value) {
     std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);  // not std::bit_cast: emscripten 3.1.6's libc++ lacks it
+    std::memcpy(&bits, &value,
+                sizeof bits);  // not std::bit_cast: emscripten 3.1.6's libc++ lacks it
     const bool negative = (bits >> 63) != 0;
     const auto field = static_cast<unsigned>((bits >> 52) & 0x7FFU);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -340,8 +341,8 @@ std::partial_ordering operator<=>(Extended a, Extended b) {
     // Within one sign the fields order the magnitudes: denormals (exponent 0) below normals.
     const unsigned aExponent = a.SignExponent() & Extended::kMaxBiased;
     const unsigned bExponent = b.SignExponent() & Extended::kMaxBiased;
-    const auto order = aExponent != bExponent ? aExponent <=> bExponent
-                                              : a.Significand() <=> b.Significand();
+    const auto order =
+        aExponent != bExponent ? aExponent <=> bExponent : a.Significand() <=> b.Significand();
     return a.IsNegative() ? 0 <=> order : order <=> 0;
 }
 

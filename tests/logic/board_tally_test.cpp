@@ -75,6 +75,13 @@ TEST_F(BoardTally, FailuresChangeNothing) {
         {"0", "0", "0", "1", nullptr, "Floating point division by zero"},
         {",", "5", "600", "1", nullptr, "Floating point division by zero"},
         {"1E3000", "1E3000", "1", "1", "Floating point overflow", "Floating point overflow"},
+        // With two bad fields the first names the error: width, height, length, count.
+        {"a", "b", "600", "1", "'a' is not a valid floating point value",
+         "'a' is not a valid floating point value"},
+        {"10", "b", "c", "d", "'b' is not a valid floating point value",
+         "'b' is not a valid floating point value"},
+        {"10", "5", "c", "d", "'c' is not a valid floating point value",
+         "'c' is not a valid floating point value"},
     };
     for (const auto &c : cases) {
         const auto failure = [](auto call) -> std::string {

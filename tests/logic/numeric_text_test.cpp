@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace brusvol {
 
@@ -43,6 +48,9 @@ TEST_F(NumericText, FiltersKeepOnlyDigitsAndCommas) {
         EXPECT_EQ(KeepDecimalChars(c.in), c.decimalChars) << c.in;
         EXPECT_EQ(KeepDigits(c.in), c.digits) << c.in;
     }
+    // The comma whatever the separator: the fixed texts (the length keys) are written with it.
+    SetDecimalSeparator('.');
+    EXPECT_EQ(KeepDecimalChars("2.5,1"), "25,1");
 }
 
 // The cursor stays after the character it followed; | marks it, before and after filtering.
@@ -132,6 +140,82 @@ TEST_F(NumericText, ParseDecimalRoundsLongTextsCorrectly) {
     EXPECT_THROW(ParseDecimal("1,18973149535723176509E4932"), ConversionError);
 }
 
+// The exact decimal text of m * 2^e: m * 5^-e with the power -e for e < 0, m * 2^e for e >= 0,
+// worked out in base 10^9 apart from the code under test.
+std::string ExactDecimal(std::string_view m, int e) {
+    constexpr std::uint64_t kBase = 1'000'000'000;
+    std::vector<std::uint64_t> limbs;  // least significant first
+    for (auto end = m.size(); end > 0; end -= std::min<std::size_t>(end, 9)) {
+        const auto begin = end - std::min<std::size_t>(end, 9);
+        limbs.push_back(std::stoull(std::string(m.substr(begin, end - begin))));
+    }
+    for (int left = std::abs(e); left > 0; left -= 12) {
+        std::uint64_t factor = 1;
+        for (int i = 0; i < std::min(left, 12); ++i) factor *= e < 0 ? 5 : 2;
+        std::uint64_t carry = 0;
+        for (auto &limb : limbs) {
+            const std::uint64_t product = limb * factor + carry;
+            limb = product % kBase;
+            carry = product / kBase;
+        }
+        for (; carry != 0; carry /= kBase) limbs.push_back(carry % kBase);
+    }
+    std::string text = std::to_string(limbs.back());
+    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it) {
+        const std::string limb = std::to_string(*it);
+        text.append(9 - limb.size(), '0').append(limb);
+    }
+    return e < 0 ? text + "E" + std::to_string(e) : text;
+}
+
+// Texts whose nearest extended value takes more than one rounding to find. The values are
+// glibc's strtold's, written exactly.
+TEST_F(NumericText, ParseDecimalRoundsEveryTextToTheNearestEven) {
+    struct Case {
+        std::string text;
+        long double expected;
+    };
+    const long double unit = std::numeric_limits<long double>::denorm_min();
+    const Case cases[] = {
+        // One rounding of the quotient, not a second of a rounded reciprocal.
+        {"0,9", 0xe.666666666666666p-4L},
+        {"0,05", 0xc.ccccccccccccccdp-8L},
+        // Scaled by 10^±28, whose 66 bits a 64-bit scale would round first.
+        {"0,0000000000000000000000000003", 0xb.e25c875e240978ap-95L},
+        {"5E-28", 0x9.e74d1b791e07e48p-94L},
+        {"13E28", 0xd.206bd6493f08f77p+93L},
+        {"1,7E29", 0x8.9532d10881d4a1dp+94L},
+        // Exact ties between two neighbours go to the even one, up or down.
+        {"18446744073709551617", 0x1p64L},
+        {"-18446744073709551619", -0x1.0000000000000004p64L},
+        {"1,0000000000000000001626303258728256651011179201304912567138671875",
+         0x1.0000000000000004p0L},
+        // Ties between denormals, each some 11,500 digits long: half a unit, 1.5, 2.5, 3.5; and
+        // 1.5 and 2.5 units off by 2^-10 of a unit, rounded once to the nearest.
+        {ExactDecimal("1", -16446), 0.0L},
+        {ExactDecimal("3", -16446), 2 * unit},
+        {ExactDecimal("5", -16446), 2 * unit},
+        {ExactDecimal("7", -16446), 4 * unit},
+        {ExactDecimal("3071", -16456), unit},
+        {ExactDecimal("5121", -16456), 3 * unit},
+        // Digits beyond the 12,000 kept still count: towards the power, and a non-zero one
+        // among them, though zeros follow it, tips a tie.
+        {"1" + std::string(13000, '0') + "E-13000", 1.0L},
+        {"1,0000000000000000000542101086242752217003726400434970855712890625" +
+             std::string(13000, '0') + "100",
+         0x1.0000000000000002p0L},
+        {"1E-99999999999999999999", 0.0L},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(static_cast<long double>(ParseDecimal(c.text)), c.expected)
+            << c.text.substr(0, 70);
+    }
+    // Halfway between the largest value and the next power of two, which is beyond the range: the
+    // tie goes to the even side, out of range.
+    EXPECT_THROW(ParseDecimal(ExactDecimal("36893488147419103231", 16319)), ConversionError);
+    EXPECT_THROW(ParseDecimal("1E99999999999999999999"), ConversionError);
+}
+
 TEST_F(NumericText, ParseDecimalIsLinearOnHugeTexts) {
     const std::string count(400, '9');
     EXPECT_EQ(ParseDecimal(count), 1E400L);
@@ -163,6 +247,8 @@ TEST_F(NumericText, FormatFixedRoundsAsDocumented) {
         {-0.0004, "0.000", "0,000"},
         {-0.0005, "0.000", "-0,001"},
         {0.125, "0.00", "0,13"},
+        // 0.1249999999999999997: its 18 digits give 0.125 first, whose half rounds up.
+        {0xf.fffffffffffffd4p-7L, "0.00", "0,13"},
         {2.675, "0.00", "2,67"},  // the double lies below 2.675
         {1e18, "0.000", "1E18"},
         {1.5e20, "0.000", "1,5E20"},
@@ -178,6 +264,7 @@ TEST_F(NumericText, FormatFixedRoundsAsDocumented) {
         {999999999999999999.0L, "0.00", "999999999999999999,00"},
         {123456789.123456789L, "0.00000", "123456789,12346"},
         {1.234567890123456789e25L, "0.00", "1,23456789012346E25"},
+        {9.99999999999999999e20L, "0.00", "1E21"},  // the carry raises the power
         {1e300, "0.0000", "1E300"},
         {std::numeric_limits<Extended>::denorm_min(), "0.00000", "0,00000"},
     };

@@ -58,10 +58,12 @@ cases=(
     "unknown Debian, apt has all|debian|duke|test||0|"
     "other system, apt has all|someos|one|windows||0|"
     "unknown Debian, apt lacks two|debian|duke|run|qt6-base-dev fonts-liberation|1|apt has no qt6-base-dev fonts-liberation:"
+    "unknown Debian, apt lacks one|debian|duke|test|clang-tidy|1|apt has no clang-tidy:"
     "testing|debian|forky|test||0|"
     "unstable|debian|sid|run||0|"
     "testing without Wine|debian|forky|windows|wine64 wine fonts-wine|1|has no Wine (apt has no wine64 wine fonts-wine)"
     "other system without Wine|someos|one|windows-core|wine64|1|has no Wine (apt has no wine64)"
+    "testing without wine64 alone|debian|forky|windows|wine64|1|has no Wine (apt has no wine64)"
     "arm64 Qt beside the build machine's|debian|trixie|arm64||0|"
 )
 

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web page's way into the logic: C functions that take and give UTF-8 texts. Every line,
+// total and message the page shows is made here or in the logic; a failed calculation is caught
+// here and comes back as its error box's text, so no exception ever reaches JavaScript.
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "logic/board_tally.h"
+#include "logic/log_tally.h"
+#include "logic/log_volume_tables.h"
+#include "logic/numeric_text.h"
+#include "version.h"
+
+namespace {
+
+using brusvol::CalculationError;
+using brusvol::TTallyResult;
+
+// The calculators by the numbers the page passes.
+enum class TCalculator { Iso = 0, Gost = 1, Board = 2 };
+
+brusvol::TLogTally isoTally(brusvol::IsoVolumes);
+brusvol::TLogTally gostTally(brusvol::GostVolumes);
+brusvol::TBoardTally boardTally;
+
+// What the last call gives the page: up to two texts (a line and a total, a total alone, a
+// message, a filtered field) and a field's cursor. They stay valid until the next call.
+struct TReply {
+    std::string first;
+    std::string second;
+    std::size_t cursor = 0;
+};
+TReply reply;
+
+// The answer of a call that can fail: 0 with the reply set, 1 with the error box's text.
+enum TOutcome { Done = 0, Failed = 1 };
+
+template <typename Step>
+int Answer(Step step) {
+    try {
+        step();
+        return Done;
+    } catch (const CalculationError &failure) {
+        reply = {brusvol::ErrorBoxText(failure.what()), {}, 0};
+    } catch (const std::exception &failure) {
+        // As the desktop program's handler words a failure that no calculation names.
+        const std::string text = brusvol::ErrorBoxText(failure.what());
+        reply = {"В программе произошла внутренняя ошибка: " + text, {}, 0};
+    }
+    return Failed;
+}
+
+brusvol::TLogTally *LogTally(int calculator) {
+    switch (static_cast<TCalculator>(calculator)) {
+        case TCalculator::Iso:
+            return &isoTally;
+        case TCalculator::Gost:
+            return &gostTally;
+        case TCalculator::Board:
+            break;
+    }
+    return nullptr;
+}
+
+// The size fields' filter on the web: a point becomes the separator before the desktop's filter
+// runs, as many phone keyboards have no comma; what is kept is written with the separator.
+std::string KeepSizeChars(std::string_view text) {
+    std::string comma(text);
+    std::replace(comma.begin(), comma.end(), '.', ',');
+    std::string kept = brusvol::KeepDecimalChars(comma);
+    std::replace(kept.begin(), kept.end(), ',', brusvol::DecimalSeparator());
+    return kept;
+}
+
+std::string Joined(const auto &items) {
+    std::string joined;
+    for (const std::string_view item : items) joined.append(item).push_back('\n');
+    if (!joined.empty()) joined.pop_back();
+    return joined;
+}
+
+const char *Text(std::string_view text) {
+    reply.first = text;
+    return reply.first.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The decimal separator as the browser's language writes it: one ASCII character, else the point.
+void BrusvolSetSeparator(const char *setting) {
+    const std::string_view text(setting);
+    const bool single = text.size() == 1 && static_cast<unsigned char>(text.front()) < 0x80;
+    brusvol::SetDecimalSeparator(single ? text.front() : '.');
+}
+
+// A calculation: a log's length, diameter and count (d unused), or a board's width, height,
+// length and count. Done gives the line and the total's text.
+int BrusvolCalculate(int calculator, const char *a, const char *b, const char *c, const char *d) {
+    return Answer([&] {
+        brusvol::TLogTally *log = LogTally(calculator);
+        const TTallyResult result =
+            log != nullptr ? log->Calculate(a, b, c) : boardTally.Calculate(a, b, c, d);
+        reply = {result.line, result.totalText, 0};
+    });
+}
+
+// Takes the last log calculation off; gives the total's text.
+int BrusvolUndo(int calculator) {
+    return Answer([&] {
+        brusvol::TLogTally *log = LogTally(calculator);
+        reply = {log != nullptr ? log->Undo() : std::string(brusvol::kNoTotalText), {}, 0};
+    });
+}
+
+int BrusvolUndoAvailable(int calculator) {
+    const brusvol::TLogTally *log = LogTally(calculator);
+    return log != nullptr && log->UndoAvailable() ? 1 : 0;
+}
+
+// Starts a calculator's list again; gives the total's text.
+int BrusvolClear(int calculator) {
+    return Answer([&] {
+        brusvol::TLogTally *log = LogTally(calculator);
+        reply = {log != nullptr ? log->Reset() : boardTally.Reset(), {}, 0};
+    });
+}
+
+// Done gives the message telling how many such boards make a cubic metre.
+int BrusvolBoardsPerCubicMetre(const char *width, const char *height, const char *length) {
+    return Answer([&] { reply = {boardTally.BoardsPerCubicMetre(width, height, length), {}, 0}; });
+}
+
+// A field's text after its filter (count 0: digits; size 1: digits and the separator), and where
+// the cursor goes; the cursor counts the UTF-8 bytes before it.
+int BrusvolFilter(int field, const char *text, std::size_t cursor) {
+    return Answer([&] {
+        const brusvol::TFilteredText kept =
+            brusvol::FilterInput(field == 1 ? &KeepSizeChars : &brusvol::KeepDigits, text, cursor);
+        reply = {kept.text, {}, kept.cursor};
+    });
+}
+
+const char *BrusvolReplyText(int which) {
+    return which == 0 ? reply.first.c_str() : reply.second.c_str();
+}
+
+std::size_t BrusvolReplyCursor() { return reply.cursor; }
+
+// The log windows' items, one a line: lengths (0) or diameters (1).
+const char *BrusvolItems(int which) {
+    return Text(which == 0 ? Joined(brusvol::TLogVolumeTable::LengthKeys())
+                           : Joined(brusvol::TLogVolumeTable::DiameterKeys()));
+}
+
+const char *BrusvolVersion() { return BRUSVOL_VERSION; }
+
+// The main window's link: its caption, then the address it opens.
+const char *BrusvolMakerCaption() { return "Разработано:   " BRUSVOL_WEB_DOMAIN; }
+const char *BrusvolMakerAddress() { return "https://" BRUSVOL_WEB_DOMAIN "/"; }
+
+}  // extern "C"

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// make web-audit: Lighthouse's mobile audit of the built page, served from 127.0.0.1, in Debian's
+// Chromium. Prints the scores of the median run; fails below performance 95, accessibility 100,
+// best practices 100, naming the audits that cost points, or when the first calculation takes
+// longer than a frame with the CPU slowed four times.
+import lighthouse from 'lighthouse';
+import { launch, open, phonePage, serve } from './support.mjs';
+
+const wanted = { performance: 95, accessibility: 100, 'best-practices': 100 };
+
+// Lighthouse's own advice for its variable performance score: several runs, the median one.
+const runs = Number(process.env.BRUSVOL_AUDIT_RUNS || 3);
+
+async function audit(origin) {
+    const browser = await launch();
+    try {
+        const page = await browser.newPage();
+        const { lhr } = await lighthouse(`${origin}/index.html`, {
+            logLevel: 'error',
+            onlyCategories: Object.keys(wanted),
+        }, undefined, page);
+        if (lhr.runtimeError) throw new Error(`Lighthouse: ${lhr.runtimeError.message}`);
+        return lhr;
+    } finally {
+        await browser.close();
+    }
+}
+
+// The first calculation after the page has loaded, on a phone's screen with the CPU slowed four
+// times: from the tap's click to the line in the list, which the click's handler writes at once.
+async function firstCalculation(origin) {
+    const browser = await launch();
+    try {
+        const page = await phonePage(browser);
+        await page.emulateCPUThrottling(4);
+        await open(page, `${origin}/index.html`);
+        return await page.evaluate(() => {
+            const button = document.querySelector('#iso button[name="calculate"]');
+            const start = performance.now();
+            button.click();
+            const ms = performance.now() - start;
+            return document.querySelector('#iso ol.lines > li') ? ms : Infinity;
+        });
+    } finally {
+        await browser.close();
+    }
+}
+
+const server = await serve();
+const reports = [];
+const firsts = [];
+try {
+    for (let i = 0; i < runs; ++i) {
+        reports.push(await audit(server.origin));
+        firsts.push(await firstCalculation(server.origin));
+    }
+} finally {
+    await server.close();
+}
+const frameMs = 1000 / 60;
+const first = [...firsts].sort((a, b) => a - b)[Math.floor(runs / 2)];
+console.log(`first calculation, CPU slowed 4 times: ${firsts.map((ms) => ms.toFixed(1)).join(', ')} ms ` +
+    `(median ${first.toFixed(1)} ms, one frame ${frameMs.toFixed(1)} ms)`);
+const performance = (lhr) => lhr.categories.performance.score;
+console.log(`performance in ${runs} runs: ${reports.map((lhr) => Math.round(performance(lhr) * 100)).join(', ')}`);
+const lhr = [...reports].sort((a, b) => performance(a) - performance(b))[Math.floor(runs / 2)];
+
+let failed = false;
+for (const [id, minimum] of Object.entries(wanted)) {
+    const category = lhr.categories[id];
+    const score = Math.round(category.score * 100);
+    console.log(`${category.title}: ${score} (at least ${minimum})`);
+    if (score >= minimum) continue;
+    failed = true;
+    for (const { id: audit, weight } of category.auditRefs) {
+        const result = lhr.audits[audit];
+        if (weight > 0 && result.score !== null && result.score < 1) {
+            console.log(`  ${audit}: ${result.score} ${result.displayValue ?? ''}`);
+        }
+    }
+}
+const metrics = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time',
+    'cumulative-layout-shift', 'speed-index'];
+console.log(metrics.map((id) => `${lhr.audits[id].title}: ${lhr.audits[id].displayValue}`).join('; '));
+console.log(`Lighthouse ${lhr.lighthouseVersion}, ${lhr.environment.hostUserAgent.match(/Chrome\/[\d.]+/)?.[0]}, ` +
+    `${lhr.configSettings.formFactor}, ${lhr.configSettings.throttlingMethod} throttling, ` +
+    `this machine's benchmark index ${Math.round(lhr.environment.benchmarkIndex)} (a busy or slow ` +
+    'machine scores lower: Lighthouse slows its CPU four times more)');
+process.exitCode = failed || !(first <= frameMs) ? 1 : 0;

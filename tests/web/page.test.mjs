@@ -1,0 +1,397 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page on a phone beyond the table of cases: the fields' filters, the message dialog, the
+// lists surviving a reload, the size of touch targets, axe-core's findings in every colour
+// scheme, the security policy and the edition's size.
+import assert from 'node:assert/strict';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { gzipSync } from 'node:zlib';
+import {
+    calculators, cases, dialog, enter, launch, open, phonePage, press, runSequence, serve, show,
+    state, waitDialog, webDir,
+} from './support.mjs';
+
+let browser, server;
+before(async () => {
+    browser = await launch();
+    server = await serve();
+});
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+// A step of the table that fails whatever came before it: an empty field.
+function emptyFieldFailure(calculator) {
+    return cases[calculator].flatMap((s) => s.steps).find((step) => step.error?.startsWith("''"));
+}
+
+async function phoneAt(hash = 'iso') {
+    const page = await phonePage(browser);
+    await open(page, `${server.origin}/index.html#${hash}`);
+    return page;
+}
+
+describe('the fields filter what is typed or pasted', () => {
+    // field, text put in, what the field keeps: digits in the count, digits and the separator in
+    // a size, where a point becomes the separator.
+    const rows = [
+        ['iso', 'count', '1a2 3,4.5-6', '123456'],
+        ['gost', 'count', '٣7e1', '71'],
+        ['board', 'count', '12,5', '125'],
+        ['board', 'width', '2.5', '2,5'],
+        ['board', 'height', 'x1,2.5y', '1,2,5'],
+        ['board', 'length', '-6e2', '62'],
+        ['board', 'width', '+ ', ''],
+    ];
+    for (const [calculator, field, typed, kept] of rows) {
+        it(`${calculator} ${field}: ${JSON.stringify(typed)} keeps ${JSON.stringify(kept)}`, async () => {
+            const page = await phoneAt(calculator);
+            assert.equal(await enter(page, calculator, field, typed), kept);
+            await page.close();
+        });
+    }
+
+    it('typed key by key, a dropped key leaves the caret where it was', async () => {
+        const page = await phoneAt('board');
+        await enter(page, 'board', 'width', '12');
+        await page.$eval('#board [name="width"]', (field) => field.setSelectionRange(1, 1));
+        await page.keyboard.type('x.');
+        const after = await page.$eval('#board [name="width"]', (f) => [f.value, f.selectionStart]);
+        assert.deepEqual(after, ['1,2', 2]);
+        await page.close();
+    });
+
+    it('a paste of 100,000 characters with emoji and right-to-left marks, in under 100 ms', async () => {
+        await browser.defaultBrowserContext().overridePermissions(server.origin,
+            ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+        const page = await phoneAt('board');
+        await page.bringToFront();
+        const unit = '1\u{1F332}2.\u200F3\u202E\u0301,';  // 10 UTF-16 units: digits, emoji, marks
+        const pasted = unit.repeat(10000);
+        assert.equal(pasted.length, 100000);
+        await page.evaluate((text) => navigator.clipboard.writeText(text), pasted);
+        for (const [field, kept] of [['count', '123'.repeat(10000)], ['length', '12,3,'.repeat(10000)]]) {
+            const selector = `#board [name="${field}"]`;
+            // From the paste event to the last of the edit's events, each timed as it leaves the
+            // page's own handlers: the browser's editing and the page's filter. The best of three,
+            // the page's own cost rather than that of other work on a busy machine.
+            const times = [];
+            for (let i = 0; i < 3; ++i) {
+                await page.focus(selector);
+                await page.$eval(selector, (input) => {
+                    input.select();
+                    const marks = { paste: 0, end: 0 };
+                    window.pasteMarks = marks;
+                    window.addEventListener('paste', () => { marks.paste = performance.now(); }, { capture: true, once: true });
+                    for (const type of ['beforeinput', 'input']) {
+                        window.addEventListener(type, () => { marks.end = performance.now(); }, { once: true });
+                    }
+                });
+                await page.keyboard.down('Control');
+                await page.keyboard.press('KeyV');
+                await page.keyboard.up('Control');
+                const { value, ms } = await page.$eval(selector, (input) => (
+                    { value: input.value, ms: window.pasteMarks.end - window.pasteMarks.paste }));
+                assert.equal(value, kept, field);
+                times.push(ms);
+            }
+            const best = Math.min(...times);
+            console.log(`# ${field}: 100,000 characters pasted and filtered in ${times.map((ms) => ms.toFixed(1)).join(', ')} ms`);
+            assert.ok(best > 0 && best < 100, `${field}: ${best.toFixed(1)} ms`);
+        }
+        await page.close();
+    });
+
+    // The separator follows the browser's language, as the desktop's follows the regional settings.
+    it('in an English browser the separator is the point', async () => {
+        const english = await launch('en-US');
+        try {
+            const page = await phonePage(english);
+            await open(page, `${server.origin}/index.html#board`);
+            assert.equal(await page.evaluate(() => navigator.language), 'en-US');
+            await runSequence(page, 'board', { name: 'with the point', steps: [
+                { press: 'calculate', fields: { width: '2.5', height: '10', length: '400', count: '3' },
+                    line: 'Доска шириной 2.5см высотой 10см длиной400см 3шт = 0.0300куб.', total: '0.03000' },
+                { press: 'perCubicMetre', fields: { width: '10', height: '5', length: '600' },
+                    message: 'ТАКИХ ДОСОК НА 1 КУБИЧЕСКИЙ МЕТР НУЖНО 33.33 ШТУК' },
+            ] });
+        } finally {
+            await english.close();
+        }
+    });
+
+    it('bring up a numeric keyboard', async () => {
+        const page = await phoneAt();
+        const modes = await page.$$eval('input', (inputs) => inputs.map((i) => [i.name, i.inputMode]));
+        for (const [name, mode] of modes) {
+            assert.equal(mode, name === 'count' ? 'numeric' : 'decimal', name);
+        }
+        await page.close();
+    });
+});
+
+describe('the message dialog', () => {
+    const failure = emptyFieldFailure('iso');
+
+    for (const closeBy of ['OK', 'Escape']) {
+        it(`names the failure, is closed by ${closeBy} and gives the focus back`, async () => {
+            const page = await phoneAt();
+            for (const [name, text] of Object.entries(failure.fields)) await enter(page, 'iso', name, text);
+            await page.focus('#iso button[name="calculate"]');
+            await page.keyboard.press('Enter');
+            await waitDialog(page, true);
+            assert.equal((await dialog(page)).text, failure.error);
+            const labels = await page.$eval('dialog#message', (box) => [
+                box.getAttribute('aria-labelledby'), box.getAttribute('aria-describedby'),
+                box.contains(document.activeElement)]);
+            assert.deepEqual(labels, ['message-title', 'message-text', true]);
+            if (closeBy === 'OK') await page.keyboard.press('Enter');  // the focused OK button
+            else await page.keyboard.press('Escape');
+            await waitDialog(page, false);
+            const focused = await page.evaluate(() => document.activeElement.getAttribute('name'));
+            assert.equal(focused, 'calculate');
+            assert.deepEqual(await state(page, 'iso'), { lines: [], total: '___', undoOffered: false });
+            await page.close();
+        });
+    }
+});
+
+describe('the lists', () => {
+    it('announce each new line with the total, and each undo\'s total, to a screen reader', async () => {
+        const page = await phoneAt();
+        const spoken = () => page.$$eval('[aria-live="polite"], [aria-live="assertive"], [role="status"]',
+            (regions) => regions.map((region) => region.textContent).join(' | '));
+        const [calculation, undo] = cases.iso[0].steps;
+        await runSequence(page, 'iso', { name: 'calculation', steps: [calculation] });
+        const afterCalculation = await spoken();
+        assert.ok(afterCalculation.includes(calculation.line), afterCalculation);
+        assert.ok(afterCalculation.includes(calculation.total), afterCalculation);
+        await press(page, 'iso', 'undo');
+        assert.ok((await spoken()).includes(undo.total), await spoken());
+        await page.close();
+    });
+
+    it('survive a reload, undo included; a new tab starts empty', async () => {
+        const page = await phoneAt();
+        const [iso] = cases.iso.filter((s) => s.steps.length > 2);
+        // Up to the first undo: the undo is then still offered.
+        const undoAt = iso.steps.findIndex((step) => step.press === 'undo');
+        await runSequence(page, 'iso', { name: iso.name, steps: iso.steps.slice(0, undoAt) });
+        await show(page, 'board');
+        await runSequence(page, 'board', cases.board[0]);
+        const before = { iso: await state(page, 'iso'), board: await state(page, 'board') };
+
+        await page.reload({ waitUntil: 'load' });
+        await page.evaluate(() => window.brusvolReady);
+        for (const calculator of ['iso', 'board']) {
+            assert.deepEqual(await state(page, calculator), before[calculator], calculator);
+        }
+        await show(page, 'iso');
+        await press(page, 'iso', 'undo');
+        assert.equal((await state(page, 'iso')).total, iso.steps[undoAt].total);
+
+        const fresh = await phoneAt();
+        for (const calculator of calculators) {
+            assert.deepEqual(await state(fresh, calculator),
+                { lines: [], total: '___', undoOffered: false }, calculator);
+        }
+        await fresh.close();
+        await page.close();
+    });
+});
+
+describe('on a phone', () => {
+    it('every touch target is at least 48 px and nothing is wider than the screen', async () => {
+        const page = await phoneAt();
+        for (const calculator of calculators) {
+            await show(page, calculator);
+            // A calculation first, so that the undo button shows too.
+            await runSequence(page, calculator, { name: 'first', steps: [cases[calculator][0].steps[0]] });
+            const small = await page.$$eval('a[href], button, input, select, [tabindex]', (targets) => targets
+                .filter((t) => t.checkVisibility() && !t.closest('dialog'))
+                .map((t) => [t.getAttribute('name') || t.id || t.textContent.trim(), t.getBoundingClientRect()])
+                .filter(([, r]) => r.width < 48 || r.height < 48)
+                .map(([name, r]) => `${name} ${r.width}x${r.height}`));
+            assert.deepEqual(small, [], calculator);
+            assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), calculator);
+        }
+        await page.close();
+    });
+
+    it('the page is Russian, and shows the version and the maker\'s link', async () => {
+        const page = await phoneAt();
+        const version = /project\(\s*brusvol\s+VERSION\s+([\d.]+)/i.exec(
+            readFileSync(new URL('../../CMakeLists.txt', import.meta.url), 'utf8'))[1];
+        const shown = await page.evaluate(() => ({
+            lang: document.documentElement.lang,
+            version: document.getElementById('version').textContent,
+            maker: document.getElementById('maker').href,
+        }));
+        assert.equal(shown.lang, 'ru');
+        assert.ok(shown.version.includes(version), shown.version);
+        assert.match(shown.maker, /^https:\/\//);
+        await page.close();
+    });
+});
+
+const schemes = {
+    light: [{ name: 'prefers-color-scheme', value: 'light' }],
+    dark: [{ name: 'prefers-color-scheme', value: 'dark' }],
+    'forced colours': [{ name: 'forced-colors', value: 'active' }],
+};
+
+// A phone's page in a colour scheme. puppeteer's own call knows no forced-colors: the protocol's does.
+async function pageInScheme(features, hash = 'iso') {
+    const page = await phonePage(browser);
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setEmulatedMedia', { features });
+    await open(page, `${server.origin}/index.html#${hash}`);
+    const [{ name, value }] = features;
+    assert.ok(await page.evaluate((query) => matchMedia(query).matches, `(${name}: ${value})`));
+    return page;
+}
+
+describe('the keyboard', () => {
+    it('reaches every control of the calculator shown, the navigation and the link', async () => {
+        const page = await phoneAt('iso');
+        await runSequence(page, 'iso', { name: 'first', steps: [cases.iso[0].steps[0]] });
+        const controls = await page.$$eval('a[href], button, input, select', (all) => all
+            .filter((c) => c.checkVisibility() && !c.closest('dialog'))
+            .map((c) => c.id || `${c.closest('section')?.id ?? ''} ${c.getAttribute('name') ?? c.getAttribute('href')}`));
+        const reached = new Set();
+        for (let i = 0; i < controls.length + 5; ++i) {
+            await page.keyboard.press('Tab');
+            reached.add(await page.evaluate(() => {
+                const c = document.activeElement;
+                return c.id || `${c.closest('section')?.id ?? ''} ${c.getAttribute('name') ?? c.getAttribute('href')}`;
+            }));
+        }
+        assert.deepEqual(controls.filter((c) => !reached.has(c)), []);
+        await page.close();
+    });
+});
+
+// Field borders and the focus mark against the ground around them, at least 3:1, in each scheme
+// (axe-core measures the text).
+describe('marks and field borders stand out', () => {
+    for (const [scheme, features] of Object.entries(schemes)) {
+        it(scheme, async () => {
+            const page = await pageInScheme(features, 'board');
+            const weak = [];
+            for (const selector of ['#board input', '#board button', 'nav a']) {
+                const count = await page.$$eval(selector, (all) => all.length);
+                for (let i = 0; i < count; ++i) {
+                    await page.evaluate((sel, n) => document.querySelectorAll(sel)[n].blur(), selector, i);
+                    await page.keyboard.press('Tab');  // so that :focus-visible holds for the focus
+                    const found = await page.evaluate((sel, n) => {
+                        // Colours as painted: each over the ones beneath it, the page over white.
+                        const paint = (...layers) => {
+                            const canvas = new OffscreenCanvas(1, 1).getContext('2d');
+                            for (const layer of ['white', ...layers]) {
+                                canvas.fillStyle = layer;
+                                canvas.fillRect(0, 0, 1, 1);
+                            }
+                            return [...canvas.getImageData(0, 0, 1, 1).data];
+                        };
+                        const luminance = ([r, g, b]) => [r, g, b].map((c) => c / 255)
+                            .map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4))
+                            .reduce((sum, c, k) => sum + c * [0.2126, 0.7152, 0.0722][k], 0);
+                        const contrast = (a, b) => {
+                            const [la, lb] = [luminance(a), luminance(b)];
+                            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+                        };
+                        const control = document.querySelectorAll(sel)[n];
+                        const grounds = [];
+                        for (let e = control.parentElement; e; e = e.parentElement) {
+                            grounds.unshift(getComputedStyle(e).backgroundColor);
+                        }
+                        const around = paint(...grounds);
+                        const on = (colour) => paint(...grounds, colour);
+                        const name = control.getAttribute('name') || control.getAttribute('href');
+                        const out = [];
+                        const style = getComputedStyle(control);
+                        if (control.tagName === 'INPUT' && contrast(on(style.borderTopColor), around) < 3) {
+                            out.push(`${name} border ${style.borderTopColor} on ${around}`);
+                        }
+                        control.focus({ focusVisible: true });
+                        const focused = getComputedStyle(control);
+                        const marked = focused.outlineStyle !== 'none' && parseFloat(focused.outlineWidth) >= 2;
+                        if (!marked || contrast(on(focused.outlineColor), around) < 3) {
+                            out.push(`${name} focus ${focused.outlineStyle} ${focused.outlineWidth} ${focused.outlineColor} on ${around}`);
+                        }
+                        return out;
+                    }, selector, i);
+                    weak.push(...found);
+                }
+            }
+            assert.deepEqual(weak, []);
+            await page.close();
+        });
+    }
+});
+
+describe('axe-core finds no violation', () => {
+    const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+    for (const [scheme, features] of Object.entries(schemes)) {
+        it(scheme, async () => {
+            const page = await pageInScheme(features);
+            await page.evaluate(axeSource);
+            const violations = async (where) => {
+                const found = await page.evaluate(async () => (await window.axe.run(document)).violations
+                    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+                assert.deepEqual(found, [], `${scheme}, ${where}`);
+            };
+            for (const calculator of calculators) {
+                await show(page, calculator);
+                const failing = emptyFieldFailure(calculator);
+                await runSequence(page, calculator, { name: 'first', steps: [cases[calculator][0].steps[0]] });
+                await violations(`${calculator} with a line`);
+                for (const [name, text] of Object.entries(failing.fields)) await enter(page, calculator, name, text);
+                await press(page, calculator, failing.press);
+                await waitDialog(page, true);
+                await violations(`${calculator}'s error dialog`);
+                await page.keyboard.press('Escape');
+                await waitDialog(page, false);
+            }
+            await page.close();
+        });
+    }
+});
+
+describe('safe and small', () => {
+    // Sources are the page's own origin, hashes of its own inline blocks, or none: no scheme, host
+    // or wildcard, no eval and no inline script or style that is not hashed.
+    it('the policy allows nothing from another origin and no eval', async () => {
+        const allowed = /^('self'|'none'|'sha(256|384|512)-[A-Za-z0-9+/=]+'|'wasm-unsafe-eval')$/;
+        for (const file of ['index.html', 'brusvol.html']) {
+            const html = readFileSync(join(webDir, file), 'utf8');
+            const policy = /<meta\s+http-equiv="Content-Security-Policy"\s+content="([^"]*)"/i.exec(html);
+            assert.ok(policy, `${file}: no Content-Security-Policy`);
+            const directives = new Map(policy[1].split(';').map((d) => d.trim().split(/\s+/))
+                .filter((d) => d[0]).map(([name, ...values]) => [name, values]));
+            assert.ok(directives.has('default-src'), `${file}: no default-src`);
+            for (const [name, values] of directives) {
+                if (!name.endsWith('-src')) continue;
+                const others = values.filter((value) => !allowed.test(value));
+                assert.deepEqual(others, [], `${file}: ${name}`);
+            }
+        }
+    });
+
+    it('the edition is at most 200 KB compressed, brusvol.html at most 400 KB', async () => {
+        const files = (function walk(dir) {
+            return readdirSync(dir).flatMap((name) => {
+                const path = join(dir, name);
+                return statSync(path).isDirectory() ? walk(path) : [path];
+            });
+        })(webDir).filter((path) => !path.endsWith('brusvol.html'));
+        const compressed = files.reduce((sum, path) => sum + gzipSync(readFileSync(path), { level: 9 }).length, 0);
+        const single = statSync(join(webDir, 'brusvol.html')).size;
+        console.log(`# the edition: ${(compressed / 1024).toFixed(1)} KB compressed; brusvol.html ${(single / 1024).toFixed(1)} KB`);
+        assert.ok(compressed <= 200 * 1024, `${compressed} bytes`);
+        assert.ok(single <= 400 * 1024, `${single} bytes`);
+    });
+});

@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the web edition's tests share: the built page served from 127.0.0.1, Debian's Chromium
+// driven headless through puppeteer-core, a phone's viewport, and the page's controls by the names
+// of tests/cases/calculators.json.
+import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+// The built edition: BRUSVOL_WEB_DIR, or build/web of this source tree.
+export const webDir = resolve(process.env.BRUSVOL_WEB_DIR || join(here, '..', '..', 'build', 'web'));
+if (!existsSync(join(webDir, 'index.html')) || !existsSync(join(webDir, 'brusvol.html'))) {
+    throw new Error(`no web edition in ${webDir} (make web builds it; BRUSVOL_WEB_DIR names another)`);
+}
+export const chromiumPath = process.env.CHROME_PATH || '/usr/bin/chromium';
+
+export const cases = JSON.parse(readFileSync(join(here, '..', 'cases', 'calculators.json'), 'utf8'));
+export const calculators = ['iso', 'gost', 'board'];
+
+// Chromium as CI runs it: no sandbox (root), no GPU, nothing fetched of its own accord.
+export const chromiumFlags = [
+    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+const types = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+    '.mjs': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
+    '.wasm': 'application/wasm', '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml',
+    '.ico': 'image/x-icon', '.txt': 'text/plain; charset=utf-8',
+};
+
+// A static server of dir on 127.0.0.1, as any static host serves it (compressed where the browser
+// asks); close() cuts it off, open connections too, so that nothing can come from the network.
+export async function serve(dir = webDir) {
+    const sockets = new Set();
+    const server = createServer((request, response) => {
+        const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        let file = normalize(join(dir, path));
+        if (!file.startsWith(dir + sep) && file !== dir) {
+            response.writeHead(403).end();
+            return;
+        }
+        if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
+        if (!existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        const type = types[extname(file)] || 'application/octet-stream';
+        const body = readFileSync(file);
+        if (/gzip/.test(request.headers['accept-encoding'] ?? '') && !type.startsWith('image/png')) {
+            response.writeHead(200, { 'Content-Type': type, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+            response.end(gzipSync(body));
+        } else {
+            response.writeHead(200, { 'Content-Type': type });
+            response.end(body);
+        }
+    });
+    server.on('connection', (socket) => {
+        sockets.add(socket);
+        socket.on('close', () => sockets.delete(socket));
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    return {
+        origin,
+        close: () => new Promise((done) => {
+            server.close(done);
+            for (const socket of sockets) socket.destroy();
+        }),
+    };
+}
+
+// Chromium with a fresh profile, removed on close, in the browser's language given (Russian).
+export async function launch(language = 'ru-RU') {
+    const profile = mkdtempSync(join(tmpdir(), 'brusvol-chromium-'));
+    const browser = await puppeteer.launch({
+        executablePath: chromiumPath,
+        headless: true,
+        userDataDir: profile,
+        args: [...chromiumFlags, `--lang=${language}`, `--accept-lang=${language}`],
+        env: { ...process.env, LANGUAGE: language.replace('-', '_') },
+    });
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+        await close();
+        rmSync(profile, { recursive: true, force: true });
+    };
+    return browser;
+}
+
+// A phone's tab, 360 x 640 with touch; page.requests holds every URL it asked for, page.errors
+// every uncaught script error and console error.
+export async function phonePage(browserOrContext) {
+    const page = await browserOrContext.newPage();
+    await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    page.requests = [];
+    page.errors = [];
+    page.on('request', (request) => page.requests.push(request.url()));
+    page.on('pageerror', (error) => page.errors.push(String(error)));
+    page.on('console', (message) => {
+        if (message.type() === 'error') page.errors.push(message.text());
+    });
+    return page;
+}
+
+// Goes to url and waits for the logic to be loaded.
+export async function open(page, url) {
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.brusvolReady !== undefined);
+    await page.evaluate(() => window.brusvolReady);
+}
+
+// Shows a calculator as a user does, through the navigation.
+export async function show(page, calculator) {
+    await tap(await page.$(`nav a[href="#${calculator}"]`));
+    await page.waitForFunction((id) => document.getElementById(id).checkVisibility(), {}, calculator);
+}
+
+// Puts text into a field as a user's keyboard or paste would: a list's item is picked, an edit's
+// whole text is replaced in one input. Returns what the field then holds.
+export async function enter(page, calculator, name, text) {
+    const selector = `#${calculator} [name="${name}"]`;
+    const tag = await page.$eval(selector, (field) => field.tagName);
+    if (tag === 'SELECT') {
+        await page.select(selector, text);
+    } else {
+        await page.focus(selector);
+        await page.$eval(selector, (field) => field.select());
+        if (text === '') await page.keyboard.press('Backspace');
+        else await page.keyboard.sendCharacter(text);
+    }
+    return page.$eval(selector, (field) => field.value);
+}
+
+export async function press(page, calculator, name) {
+    const button = await page.$(`#${calculator} button[name="${name}"]`);
+    assert.ok(button, `no button ${name} in #${calculator}`);
+    await tap(button);
+}
+
+// Taps an element as a thumb does, once it is scrolled to the middle of the screen; fails where
+// something else (a bar fixed over the page) would take the tap.
+export async function tap(element) {
+    const hit = await element.evaluate((target) => {
+        target.scrollIntoView({ block: 'center', behavior: 'instant' });
+        const box = target.getBoundingClientRect();
+        const top = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+        return target.contains(top) ? '' : top?.outerHTML.slice(0, 80) ?? 'nothing';
+    });
+    assert.equal(hit, '', 'the tap would land elsewhere');
+    await element.tap();
+}
+
+// What a calculator shows: its list's lines, its total, whether it offers the undo.
+export async function state(page, calculator) {
+    return page.$eval(`#${calculator}`, (section) => {
+        const undo = section.querySelector('button[name="undo"]');
+        return {
+            lines: [...section.querySelectorAll('ol.lines > li')].map((li) => li.textContent),
+            total: section.querySelector('output[name="total"]').textContent,
+            undoOffered: undo !== null && undo.checkVisibility(),
+        };
+    });
+}
+
+// The message dialog as it stands.
+export async function dialog(page) {
+    return page.$eval('dialog#message', (box) => ({
+        open: box.open,
+        kind: box.dataset.kind,
+        role: box.getAttribute('role') || 'dialog',
+        title: box.querySelector('#message-title').textContent,
+        text: box.querySelector('#message-text').textContent,
+    }));
+}
+
+export async function waitDialog(page, open) {
+    await page.waitForFunction((want) => document.getElementById('message').open === want, {}, open);
+}
+
+// Runs one sequence of the table on a calculator that shows an empty list, checking every step;
+// where names the sequence in failures.
+export async function runSequence(page, calculator, sequence) {
+    const expected = { lines: [], total: '___', undoOffered: false };
+    assert.deepEqual(await state(page, calculator), expected, `${sequence.name}: not empty at first`);
+    for (const [i, step] of sequence.steps.entries()) {
+        const where = `${calculator}: ${sequence.name}: step ${i + 1} (${step.press})`;
+        for (const [name, text] of Object.entries(step.fields || {})) {
+            assert.equal(await enter(page, calculator, name, text), text, `${where}: field ${name}`);
+        }
+        await press(page, calculator, step.press);
+        const box = step.error ?? step.message;
+        if (box !== undefined) {
+            await waitDialog(page, true);
+            assert.deepEqual(await dialog(page), {
+                open: true, kind: step.error !== undefined ? 'error' : 'info',
+                role: step.error !== undefined ? 'alertdialog' : 'dialog', title: 'Brusvol', text: box,
+            }, where);
+            await tap(await page.$('dialog#message button[name="ok"]'));
+            await waitDialog(page, false);
+        } else {
+            if (step.press === 'undo') expected.lines.pop();
+            else expected.lines.push(step.line);
+            expected.total = step.total;
+            if (calculator !== 'board') expected.undoOffered = step.press === 'calculate';
+        }
+        assert.deepEqual(await state(page, calculator), expected, where);
+    }
+}
