@@ -15,17 +15,28 @@
 
   let logic = null;
 
-  // The decimal separator as the browser's language writes numbers.
+  // The decimal separator as the browser's language writes numbers (separator.js), worked out
+  // beside the page by a worker where there is one; set before the page takes any input.
+  let separator = '.';
   function separatorSetting() {
-    try {
-      const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-      const decimal = parts.find((part) => part.type === 'decimal');
-      return decimal ? decimal.value : '.';
-    } catch (error) {
-      return '.';
-    }
+    const here = () => decimalSeparatorOf(navigator.language);
+    if (document.getElementById('logic-wasm')) return Promise.resolve(here());
+    return new Promise((resolve) => {
+      try {
+        const worker = new Worker('separator.js');
+        worker.onmessage = (event) => {
+          worker.terminate();
+          resolve(String(event.data));
+        };
+        worker.onerror = () => {
+          worker.terminate();
+          resolve(here());
+        };
+      } catch (error) {
+        resolve(here());
+      }
+    });
   }
-  const separator = separatorSetting();
 
   // Calls a function of the logic with texts, which live in its memory only for the call.
   const encoder = new TextEncoder();
@@ -302,9 +313,12 @@
     for (const id of Object.keys(CALCULATORS)) new Calculator(id).start();
     // The first calculation should answer at once: a question that changes nothing (the boards
     // in a cubic metre, and a count that is no number) runs the reading, the arithmetic, the
-    // writing and the failure paths once beforehand, so that the browser has compiled them.
-    call('BoardsPerCubicMetre', '1', '1', '1');
-    call('Calculate', CALCULATORS.board, '1', '1', '1', '');
+    // writing and the failure paths once beforehand, so that the browser has compiled them; in a
+    // task of its own, so that the page is shown first.
+    setTimeout(() => {
+      call('BoardsPerCubicMetre', '1', '1', '1');
+      call('Calculate', CALCULATORS.board, '1', '1', '1', '');
+    }, 0);
   }
 
   window.brusvolReady = new Promise((resolve, reject) => {
@@ -317,7 +331,8 @@
     const options = embedded
       ? { wasmBinary: Uint8Array.from(atob(embedded.textContent.trim()), (c) => c.charCodeAt(0)) }
       : {};
-    createBrusvolLogic(options).then((module) => {
+    Promise.all([createBrusvolLogic(options), separatorSetting()]).then(([module, setting]) => {
+      separator = setting;
       start(module);
       resolve();
     }, reject);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "Controls.h"
+#include "SchemeColours.h"
 
 namespace brusvol::ui {
 
@@ -37,6 +38,21 @@ void TCalculatorDialog::FinishBuilding() {
     // setTabOrder takes a list together with its edit part, which FinishControls makes.
     FinishControls();
     for (std::size_t i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+    GiveEdges();
+}
+
+void TCalculatorDialog::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    // A scheme switched while the program runs reaches the controls' edges too.
+    if (event->type() == QEvent::PaletteChange) GiveEdges();
+}
+
+// Every control but the labels has an edge that must show where it is and where a click lands.
+void TCalculatorDialog::GiveEdges() {
+    const QPalette edges = EdgePalette(palette());
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLabel *>(control) == nullptr) control->setPalette(edges);
+    }
 }
 
 void TCalculatorDialog::showEvent(QShowEvent *event) {

@@ -39,9 +39,11 @@ class TCalculatorDialog : public QDialog {
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
     void FinishBuilding();
+    void GiveEdges();
 
     bool built_ = false;
     bool shownBefore_ = false;

@@ -79,6 +79,12 @@ QColor Readable(const QColor &own, const std::vector<QColor> &grounds, const QCo
     return text;
 }
 
+// Whether a ground and its text are black and white or nearly.
+bool Extreme(const QPalette &palette, QPalette::ColorRole ground, QPalette::ColorRole text) {
+    return ContrastRatio(palette.color(QPalette::Active, ground),
+                         palette.color(QPalette::Active, text)) >= kExtremeContrast;
+}
+
 }  // namespace
 
 double ContrastRatio(const QColor &a, const QColor &b) {
@@ -87,12 +93,8 @@ double ContrastRatio(const QColor &a, const QColor &b) {
 }
 
 bool HighContrast(const QPalette &palette) {
-    const auto extreme = [&palette](QPalette::ColorRole ground, QPalette::ColorRole text) {
-        return ContrastRatio(palette.color(QPalette::Active, ground),
-                             palette.color(QPalette::Active, text)) >= kExtremeContrast;
-    };
-    return SystemHighContrast() || (extreme(QPalette::Window, QPalette::WindowText) &&
-                                    extreme(QPalette::Button, QPalette::ButtonText));
+    return SystemHighContrast() || (Extreme(palette, QPalette::Window, QPalette::WindowText) &&
+                                    Extreme(palette, QPalette::Button, QPalette::ButtonText));
 }
 
 QColor TitleInk(const QPalette &palette) {
@@ -104,10 +106,27 @@ QColor TitleInk(const QPalette &palette) {
 
 QColor ArrowInk(const QPalette &palette) {
     const QColor text = palette.color(QPalette::Active, QPalette::ButtonText);
-    if (HighContrast(palette)) return text;
+    // The button's own face and text decide: its window colour may be its edge's (EdgePalette).
+    if (SystemHighContrast() || Extreme(palette, QPalette::Button, QPalette::ButtonText))
+        return text;
     const QColor face = palette.color(QPalette::Active, QPalette::Button);
     return Readable(QColor(0, 0, 128), {face, face.lighter(kShading), face.darker(kShading)}, text,
                     kMarkContrast);
+}
+
+QPalette EdgePalette(const QPalette &window) {
+    QPalette edges;
+    if (!HighContrast(window)) return edges;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor ground = window.color(group, QPalette::Window);
+        const QColor text = window.color(group, QPalette::WindowText);
+        for (const auto role : {QPalette::Window, QPalette::Light, QPalette::Midlight,
+                                QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
+            if (ContrastRatio(window.color(group, role), ground) < kMarkContrast)
+                edges.setColor(group, role, text);
+        }
+    }
+    return edges;
 }
 
 }  // namespace brusvol::ui

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 #include "StartUp.h"
 #include "Unit2.h"
@@ -95,6 +96,8 @@ class TBoardFormTest : public QObject {
         QCOMPARE(window.total->text(), "0,06000");
 
         Form2->move(0, 0);  // the box is centred on the screen, not over the window
+        // Its owner is the active window, which Wine may keep the main window.
+        const bool active = QApplication::activeWindow() == Form2;
         const TBoxSeen box =
             CloseNextBox([&] { QTest::mouseClick(window.perCubicMetre, Qt::LeftButton); });
         QVERIFY(box.seen);
@@ -102,6 +105,7 @@ class TBoardFormTest : public QObject {
         QCOMPARE(box.title, "Brusvol");
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.buttons, QMessageBox::Ok);
+        if (active) QCOMPARE(box.parent, Form2);
         const QPoint screenCentre = Form2->screen()->availableGeometry().center();
         QVERIFY2(
             (box.centre - screenCentre).manhattanLength() <= 2,
@@ -134,6 +138,7 @@ class TBoardFormTest : public QObject {
         QCOMPARE(window.total->text(), "0,03125");
 
         window.Enter(fields[0], fields[1], fields[2], fields[3]);
+        const bool active = QApplication::activeWindow() == Form2;  // as above
         const TBoxSeen box = CloseNextBox([&] {
             QTest::mouseClick(Child<QPushButton>(Form2, qPrintable(button)), Qt::LeftButton);
         });
@@ -141,6 +146,7 @@ class TBoardFormTest : public QObject {
         QCOMPARE(box.text, message);
         QCOMPARE(box.title, "Brusvol");
         QCOMPARE(box.icon, QMessageBox::Critical);
+        if (active) QCOMPARE(box.parent, Form2);
         QCOMPARE(window.memo->toPlainText(), memo);
         QCOMPARE(window.total->text(), "0,03125");
         QCOMPARE(window.count->text(), fields[3]);
@@ -238,6 +244,20 @@ class TBoardFormTest : public QObject {
         const QString memo = window.memo->toPlainText();
         QCOMPARE(TabRound(static_cast<int>(tabOrder.size())), tabOrder + tabOrder.mid(0, 1));
         QCOMPARE(window.memo->toPlainText(), memo);
+        const std::pair<const char *, const char *> texts[] = {
+            {"Label1", "Ширина (см)"},
+            {"Label2", "Высота (см)"},
+            {"Label3", "Длина (см)"},
+            {"Label4", "Количество (шт)"},
+            {"Label5", "Общий объем составляет"},
+            {"Label6", "___"},
+            {"Label7", "кубических метров"},
+            {"Button1", "Рассчитать"},
+            {"Button2", "Таких досок на куб"},
+        };
+        for (const auto &[name, text] : texts)
+            QCOMPARE(Child<QWidget>(Form2, name)->property("text").toString(),
+                     QString::fromUtf8(text));
         QCOMPARE(Child<QLineEdit>(Form2, "Edit1")->accessibleName(), "Ширина (см)");
         for (const QLabel *label : Form2->findChildren<QLabel *>()) {
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));

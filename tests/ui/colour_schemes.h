@@ -50,6 +50,15 @@ inline QPalette ContrastPalette(const QColor &ground, const QColor &text) {
     return palette;
 }
 
+// A theme built from two colours, as qt6ct makes one: the shading roles are the ground too.
+inline QPalette TwoColourPalette(const QColor &ground, const QColor &text) {
+    QPalette palette = ContrastPalette(ground, text);
+    for (const auto role :
+         {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow})
+        palette.setColor(role, ground);
+    return palette;
+}
+
 #ifdef Q_OS_WIN
 // Puts Windows into a scheme, "dark" (dark mode for applications) or "contrast" (the system
 // colours of the contrast theme "High Contrast Black"), and back as it was on destruction. Made

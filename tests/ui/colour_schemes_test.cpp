@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "PlatformArguments.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "colour_schemes.h"
 #include "ui_test_support.h"
@@ -40,23 +42,31 @@ QString StartedScheme() {
 // or the palette's own text colours.
 enum class TExpected { Layout, Lighter, PaletteText };
 
-// The rows of both tests: a palette set while the window is open, or the one the program started
-// with (a null palette).
+// The rows of the tests: a palette set while the window is open, or the one the program started
+// with (a null palette); buttons with a palette of their own, as a theme may give them; how the
+// title and how the arrows must look.
 void AddSchemeRows() {
     QTest::addColumn<bool>("set");
     QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QPalette>("buttons");
     QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("arrows");
     const std::map<QString, TExpected> started{
         {QStringLiteral("light"), TExpected::Layout},
         {QStringLiteral("dark"), TExpected::Lighter},
         {QStringLiteral("contrast"), TExpected::PaletteText}};
-    QTest::newRow("as started") << false << QPalette() << int(started.at(StartedScheme()));
-    QTest::newRow("qt6ct darker") << true << DarkerPalette() << int(TExpected::Lighter);
-    QTest::newRow("Windows dark") << true << WindowsDarkPalette() << int(TExpected::Lighter);
-    QTest::newRow("high contrast black")
-        << true << ContrastPalette(Qt::black, Qt::white) << int(TExpected::PaletteText);
-    QTest::newRow("high contrast white")
-        << true << ContrastPalette(Qt::white, Qt::black) << int(TExpected::PaletteText);
+    const auto row = [](const char *name, bool set, const QPalette &palette, TExpected expected) {
+        QTest::newRow(name) << set << palette << QPalette() << int(expected) << int(expected);
+    };
+    row("as started", false, QPalette(), started.at(StartedScheme()));
+    row("qt6ct darker", true, DarkerPalette(), TExpected::Lighter);
+    row("Windows dark", true, WindowsDarkPalette(), TExpected::Lighter);
+    row("high contrast black", true, ContrastPalette(Qt::black, Qt::white), TExpected::PaletteText);
+    row("high contrast white", true, ContrastPalette(Qt::white, Qt::black), TExpected::PaletteText);
+    row("two colours", true, TwoColourPalette(Qt::black, Qt::white), TExpected::PaletteText);
+    QTest::newRow("dark buttons in a light window")
+        << true << QApplication::style()->standardPalette() << WindowsDarkPalette()
+        << int(TExpected::Layout) << int(TExpected::Lighter);
 }
 
 // The ink most unlike what lies behind it, and their contrast.
@@ -149,6 +159,45 @@ QByteArray Described(const QString &what, const TInk &ink) {
         .toUtf8();
 }
 
+// The window's controls that have an edge: all that it shows but the labels.
+std::vector<QWidget *> EdgedControls(QWidget *window) {
+    std::vector<QWidget *> controls;
+    for (QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLabel *>(control) == nullptr && control->isVisible())
+            controls.push_back(control);
+    }
+    return controls;
+}
+
+// A control's edge against the window's ground, from the drawn pixels: across the middle of each
+// side, from a pixel outside it to two inside, the pixel most unlike the window drawn without its
+// controls; the least of the four sides.
+TInk EdgeOf(QWidget *control) {
+    QWidget *window = control->window();
+    const QImage shown = Drawn(window, window->rect());
+    QImage ground(shown.size(), QImage::Format_RGB32);
+    window->render(&ground, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+    const QPoint middle = place.center();
+    const std::array<std::pair<QPoint, QPoint>, 4> sides{{
+        {QPoint(place.left() - 1, middle.y()), QPoint(1, 0)},
+        {QPoint(place.right() + 1, middle.y()), QPoint(-1, 0)},
+        {QPoint(middle.x(), place.top() - 1), QPoint(0, 1)},
+        {QPoint(middle.x(), place.bottom() + 1), QPoint(0, -1)},
+    }};
+    TInk least{22, {}, {}};  // above any contrast, so that the first side replaces it
+    for (const auto &[outside, inward] : sides) {
+        TInk side;
+        for (int step = 0; step < 4; ++step) {
+            const QPoint at = outside + inward * step;
+            const double contrast = Contrast(shown.pixel(at), ground.pixel(at));
+            if (contrast > side.contrast) side = {contrast, shown.pixel(at), ground.pixel(at)};
+        }
+        if (side.contrast < least.contrast) least = side;
+    }
+    return least;
+}
+
 }  // namespace
 
 class TColourSchemesTest : public QObject {
@@ -177,6 +226,8 @@ class TColourSchemesTest : public QObject {
     }
 
     void cleanup() {
+        for (QAbstractButton *button : Form3->findChildren<QAbstractButton *>())
+            button->setPalette(QPalette());
         QApplication::setPalette(started_);
         Form3->close();
     }
@@ -188,7 +239,14 @@ class TColourSchemesTest : public QObject {
     void logWindowStandsOut() {
         SetRowsPalette();
         QFETCH(int, expected);
-        CheckHandColouredMarks(TExpected(expected));
+        QFETCH(int, arrows);
+        CheckHandColouredMarks(TExpected(expected), TExpected(arrows));
+        if (QTest::currentTestFailed()) return;
+        // The title keeps its colour while another window is the active one. (Waiting for the
+        // main window's own activation would not do: it counts as active while its dialog is.)
+        Form1->activateWindow();
+        QTRY_VERIFY(!Form3->isActiveWindow());
+        CheckHandColouredMarks(TExpected(expected), TExpected(arrows));
         if (QTest::currentTestFailed()) return;
         for (QLabel *label : Form3->findChildren<QLabel *>()) {
             const TInk ink = InkOf(label);
@@ -233,6 +291,53 @@ class TColourSchemesTest : public QObject {
         QMenuBar *bar = Form1->menuBar();
         const TInk menu = InkOnCommonest(bar->grab().toImage());
         QVERIFY2(menu.contrast >= kTextContrast, Described("menu bar", menu));
+        // One ground from end to end: behind the items and beyond the last of them.
+        const QImage drawn = bar->grab().toImage();
+        const qreal ratio = drawn.devicePixelRatio();
+        const int middle = drawn.height() / 2;
+        const QRgb items = drawn.pixel(
+            int((bar->actionGeometry(bar->actions().constFirst()).left() + 1) * ratio), middle);
+        QCOMPARE(QColor(drawn.pixel(int((bar->width() - 2) * ratio), middle)), QColor(items));
+    }
+
+    // Every control of the log and the board windows shows where it is: under high contrast its
+    // edge stands out from the window's ground; in other schemes it is drawn just as the window's
+    // palette draws it, the style's own look.
+    void controlsShowTheirEdges_data() { AddSchemeRows(); }
+    void controlsShowTheirEdges() {
+        QFETCH(QPalette, buttons);
+        if (buttons.resolveMask() != 0) QSKIP("the buttons' palette is the test's own");
+        SetRowsPalette();
+        Form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form2));
+        // And a window first shown in the scheme, as when the program starts in it.
+        TForm2 fresh(Form1);
+        fresh.setWindowTitle(QStringLiteral("new"));
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QFETCH(int, expected);
+        for (QWidget *window : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form2),
+                                static_cast<QWidget *>(&fresh)}) {
+            // A focused control's edge is the focus mark.
+            if (window->focusWidget() != nullptr) window->focusWidget()->clearFocus();
+            for (QWidget *control : EdgedControls(window)) {
+                const QString name = window->windowTitle() + u'.' + control->objectName();
+                if (TExpected(expected) == TExpected::PaletteText) {
+                    const TInk edge = EdgeOf(control);
+                    qInfo("%s", Described(name + QStringLiteral(" edge"), edge).constData());
+                    QVERIFY2(edge.contrast >= kMarkContrast, Described(name, edge));
+                    continue;
+                }
+                const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+                const QImage shown = Drawn(window, place);
+                const QPalette own = control->palette();
+                control->setPalette(window->palette());
+                const QImage plain = Drawn(window, place);
+                control->setPalette(own);
+                QVERIFY2(shown == plain, qPrintable(name));
+            }
+        }
+        Form2->close();
     }
 
 #ifdef Q_OS_WIN
@@ -244,12 +349,12 @@ class TColourSchemesTest : public QObject {
             const TSystemScheme dark(QStringLiteral("dark"));
             AnnounceColourSetChange();
             QVERIFY(QTest::qWaitFor([] { return Dark(Form3->palette()); }));
-            CheckHandColouredMarks(TExpected::Lighter);
+            CheckHandColouredMarks(TExpected::Lighter, TExpected::Lighter);
         }
         // Back to light even after a failed check, which QTRY_ macros would not wait for.
         AnnounceColourSetChange();
         QVERIFY(QTest::qWaitFor([] { return !Dark(Form3->palette()); }));
-        CheckHandColouredMarks(TExpected::Layout);
+        CheckHandColouredMarks(TExpected::Layout, TExpected::Layout);
     }
 #endif
 
@@ -258,13 +363,18 @@ class TColourSchemesTest : public QObject {
     static void SetRowsPalette() {
         QFETCH(bool, set);
         QFETCH(QPalette, palette);
+        QFETCH(QPalette, buttons);
         if (set) QApplication::setPalette(palette);
         // The windows take a new palette from the event loop, as when the system's scheme changes.
+        QCoreApplication::processEvents();
+        if (buttons.resolveMask() == 0) return;
+        for (QAbstractButton *button : Form3->findChildren<QAbstractButton *>())
+            button->setPalette(buttons);
         QCoreApplication::processEvents();
     }
 
     // The title and each arrow stand out from their ground, in the colours expected.
-    static void CheckHandColouredMarks(TExpected expected) {
+    static void CheckHandColouredMarks(TExpected expected, TExpected arrows) {
         const QPalette palette = Form3->palette();
         const TInk title = InkOf(Child<QLabel>(Form3, "Label7"));
         QVERIFY2(title.contrast >= kTextContrast, Described("Label7", title));
@@ -274,20 +384,28 @@ class TColourSchemesTest : public QObject {
             const TInk arrow = InkOf(button);
             QVERIFY2(arrow.contrast >= kMarkContrast, Described(name, arrow));
             qInfo("%s", Described(name, arrow).constData());
-            switch (expected) {
+            switch (arrows) {
                 case TExpected::Layout:
-                    QCOMPARE(title.colour, QColor(0, 0, 255));
                     QCOMPARE(arrow.colour, QColor(0, 0, 128));
                     break;
                 case TExpected::Lighter:
-                    QCOMPARE(title.colour.hue(), 240);
                     QVERIFY2(arrow.colour.hue() == 240, Described(name, arrow));
                     break;
                 case TExpected::PaletteText:
-                    QCOMPARE(title.colour, palette.color(QPalette::WindowText));
                     QCOMPARE(arrow.colour, button->palette().color(QPalette::ButtonText));
                     break;
             }
+        }
+        switch (expected) {
+            case TExpected::Layout:
+                QCOMPARE(title.colour, QColor(0, 0, 255));
+                break;
+            case TExpected::Lighter:
+                QCOMPARE(title.colour.hue(), 240);
+                break;
+            case TExpected::PaletteText:
+                QCOMPARE(title.colour, palette.color(QPalette::WindowText));
+                break;
         }
     }
 

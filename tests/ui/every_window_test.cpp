@@ -232,6 +232,7 @@ class TEveryWindowTest : public QObject {
         QWidget *form = Shown(formName);
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minimise);
         // What the window manager is told: a size it cannot change.

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <map>
 #include <memory>
 
 #include "StartUp.h"
@@ -184,6 +185,9 @@ class TLogVolumeFormsTest : public QObject {
         QTest::newRow("user's line after it") << "after" << line + "\n" + mine << mine;
         QTest::newRow("user's line before it") << "before" << mine + "\n" + line << mine;
         QTest::newRow("typed over by the user") << "over" << mine << mine;
+        // Changed by the user inside it, it is the user's line.
+        const QString changed = line.left(1) + "x" + line.mid(1);
+        QTest::newRow("typed into by the user") << "into" << changed << changed;
     }
     void undoRemovesTheCalculationsLine() {
         QFETCH(QString, edit);
@@ -200,6 +204,11 @@ class TLogVolumeFormsTest : public QObject {
             window.memo->moveCursor(QTextCursor::Start);
             Type(window.memo, "mine");
             QTest::keyClick(window.memo, Qt::Key_Return);
+        } else if (edit == u"into") {
+            QTextCursor inside = window.memo->textCursor();
+            inside.setPosition(1);
+            window.memo->setTextCursor(inside);
+            Type(window.memo, "x");
         } else {
             window.memo->selectAll();
             Type(window.memo, "mine");
@@ -330,6 +339,9 @@ class TLogVolumeFormsTest : public QObject {
                                << "25";
         QTest::newRow("nothing left") << "x."
                                       << "";
+        // Two bytes in UTF-8: the caret must still land after the digits.
+        QTest::newRow("Cyrillic letter") << "ж12"
+                                         << "12";
     }
     void countKeepsOnlyDigits() {
         QFETCH(QString, pasted);
@@ -362,6 +374,7 @@ class TLogVolumeFormsTest : public QObject {
         row("no such item", "ComboBox1", "[3]", "7", "3", "3", "Бревно 3м ");
         row("rest deleted", "ComboBox1", "[3]", "4,\b", "4,", "", "Бревно 4,5м ");
         row("all deleted", "ComboBox1", "[3]", "\b", "", "", "Бревно 3м ");
+        row("all deleted, not the first", "ComboBox2", "[25]", "\b", "", "", " диаметром 25см ");
         row("added to the whole text", "ComboBox1", "|4", ",", "4,5", "5", "Бревно 4,5м ");
         row("added before the selection", "ComboBox1", "[4],5", "3", "3", "", "Бревно 3м ");
         row("typed after deleting", "ComboBox1", "[3]", "4,\b5", "4,5", "", "Бревно 4,5м ");
@@ -393,6 +406,10 @@ class TLogVolumeFormsTest : public QObject {
         Type(combo, keys);
         QCOMPARE(combo->lineEdit()->text(), shown);
         QCOMPARE(combo->lineEdit()->selectedText(), completedRest);
+        // Leaving the list settles its text on an item, the one a calculation reads.
+        QTest::keyClick(combo, Qt::Key_Tab);
+        QVERIFY(!combo->hasFocus());
+        QCOMPARE(combo->lineEdit()->text(), combo->itemText(combo->currentIndex()));
 
         QTest::mouseClick(window.calculate, Qt::LeftButton);
         QVERIFY2(window.memo->toPlainText().contains(linePiece),
@@ -574,6 +591,21 @@ class TLogVolumeFormsTest : public QObject {
                 QVERIFY2(label->width() >= label->sizeHint().width(),
                          qPrintable(label->objectName()));
                 QVERIFY(form->rect().contains(label->geometry()));
+            }
+        }
+        // Every label's and button's text, the same in both windows.
+        const std::map<QString, QString> texts{{"Label1", "Длина бревна (м)"},
+                                               {"Label2", "диаметр бревна (см)"},
+                                               {"Label3", "количество"},
+                                               {"Label4", "Общий объем"},
+                                               {"Label6", "кубометров"},
+                                               {"Button1", "Рассчитать"},
+                                               {"Button2", "Отменить последний расчет"},
+                                               {"Button3", ""}};
+        for (QWidget *form : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(Form4)}) {
+            for (const auto &[name, text] : texts) {
+                const auto *control = Child<QWidget>(form, qPrintable(name));
+                QCOMPARE(control->property("text").toString(), text);
             }
         }
         QCOMPARE(Child<QLabel>(Form3, "Label7")->text(), "ISO 4480-83");

@@ -160,6 +160,12 @@ class TMainWindowTest : public QObject {
             QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
                      installed.convertToFormat(QImage::Format_ARGB32));
         }
+        // Above the largest picture, the largest scaled up.
+        const QSize largest = sizes.constLast();
+        QCOMPARE(icon.pixmap(largest * 2).toImage(),
+                 icon.pixmap(largest)
+                     .scaled(largest * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                     .toImage());
     }
 
     // The calculator windows finish building when first shown; until then they already hold
@@ -217,6 +223,7 @@ class TMainWindowTest : public QObject {
         QTest::addColumn<bool>("opens");
         QTest::newRow("left click") << "left click" << true;
         QTest::newRow("right click") << "right click" << false;
+        QTest::newRow("press, drag off, let go") << "drag off" << false;
         QTest::newRow("Return") << "Return" << true;
         QTest::newRow("keypad Enter") << "keypad Enter" << true;
         QTest::newRow("Space") << "Space" << true;
@@ -237,7 +244,10 @@ class TMainWindowTest : public QObject {
             QTest::mouseClick(link, Qt::LeftButton);
         else if (how == u"right click")
             QTest::mouseClick(link, Qt::RightButton);
-        else if (how == u"Return")
+        else if (how == u"drag off") {
+            QTest::mousePress(link, Qt::LeftButton);
+            QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(link->width() + 5, -5));
+        } else if (how == u"Return")
             QTest::keyClick(link, Qt::Key_Return);
         else if (how == u"keypad Enter")
             QTest::keyClick(link, Qt::Key_Enter, Qt::KeypadModifier);
@@ -266,6 +276,7 @@ class TMainWindowTest : public QObject {
         QTest::newRow("comma") << "," << ',';
         QTest::newRow("point") << "." << '.';
         QTest::newRow("Arabic separator") << "\u066B" << '.';
+        QTest::newRow("middle dot") << "\u00B7" << '.';  // one character, but two bytes in UTF-8
         QTest::newRow("two characters") << ",," << '.';
         QTest::newRow("none") << "" << '.';
     }
@@ -317,6 +328,9 @@ class TMainWindowTest : public QObject {
                     QByteArrayView(context.category).startsWith("brusvol"))
                     critical << text;
             });
+        // The box stands over the active window, which owns it. (The failure's box is checked
+        // so in the calculator windows' tests: here the first box has just taken activation.)
+        const QWidget *active = QApplication::activeWindow();
         const TBoxSeen fault = CloseNextBox([] {
             brusvol::ui::Guarded([] { throw std::invalid_argument("unsupported pattern"); });
         });
@@ -329,6 +343,7 @@ class TMainWindowTest : public QObject {
         QCOMPARE(fault.icon, QMessageBox::Critical);
         QCOMPARE(failure.text, "Floating point division by zero.");
         QCOMPARE(failure.icon, QMessageBox::Critical);
+        QCOMPARE(fault.parent, active);
     }
 
     // A screen reader can pick a menu item while a calculator window is open: that window stays
