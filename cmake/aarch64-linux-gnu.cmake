@@ -20,8 +20,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
     find_program(BRUSVOL_QEMU_AARCH64 qemu-aarch64)
     if(BRUSVOL_QEMU_AARCH64)
-        # -L: the arm64 dynamic loader and C library that the cross compiler links against.
-        set(CMAKE_CROSSCOMPILING_EMULATOR
-            ${BRUSVOL_QEMU_AARCH64} -L /usr/${BRUSVOL_CROSS_TRIPLET})
+        # The dynamic loader and the C library must come from one package. Where Debian's arm64
+        # C library is installed (multiarch, with the arm64 Qt), the loader finds it through the
+        # system's library cache, so qemu takes that one's loader too; mixed with the cross
+        # compiler's, a program's first thread never starts. Elsewhere qemu takes the cross
+        # compiler's (named in the environment: the window tests' runner, cmake -P, would take
+        # qemu's -L as its own).
+        if(EXISTS /lib/ld-linux-aarch64.so.1)
+            set(CMAKE_CROSSCOMPILING_EMULATOR ${BRUSVOL_QEMU_AARCH64})
+        else()
+            set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
+                QEMU_LD_PREFIX=/usr/${BRUSVOL_CROSS_TRIPLET} ${BRUSVOL_QEMU_AARCH64})
+        endif()
     endif()
 endif()

@@ -83,7 +83,8 @@ case "$group" in
         [ "$group" = arm64 ] && packages+=(qt6-base-dev-tools qt6-base-dev:arm64)
         ;;
     arm64-core) packages+=(googletest "${arm64_core[@]}") ;;
-    wasm) packages+=(googletest "${wasm[@]}") ;;
+    # An emscripten build configures the web edition too, which asks for rsvg-convert and Python.
+    wasm) packages+=(googletest "${wasm[@]}" librsvg2-bin python3) ;;
     windows-core)
         # make test-windows-core: the MinGW-w64 cross compiler and Wine to run its test programs.
         packages+=(g++-mingw-w64-x86-64-posix wine64)

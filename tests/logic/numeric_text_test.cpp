@@ -175,7 +175,9 @@ TEST_F(NumericText, ParseDecimalRoundsEveryTextToTheNearestEven) {
         std::string text;
         long double expected;
     };
-    const long double unit = std::numeric_limits<long double>::denorm_min();
+    // The x87's smallest denormal, not this machine's long double's: a 128-bit one (arm64,
+    // WebAssembly) reaches further down.
+    const long double unit = 0x1p-16445L;
     const Case cases[] = {
         // One rounding of the quotient, not a second of a rounded reciprocal.
         {"0,9", 0xe.666666666666666p-4L},
