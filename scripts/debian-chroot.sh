@@ -41,8 +41,15 @@ if [ "${1:-}" = --in-namespace ]; then
         mount -o remount,bind,ro "$run/work/shared"
     fi
     cp /etc/resolv.conf "$run/etc/resolv.conf"
+    # A host whose network inspects TLS trusts its own certificates (NODE_EXTRA_CA_CERTS): so does
+    # the chroot's Node, for npm, as the host's resolver is the chroot's.
+    extra_ca=()
+    if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
+        cp "$NODE_EXTRA_CA_CERTS" "$run/etc/brusvol-host-certificates.crt"
+        extra_ca=(NODE_EXTRA_CA_CERTS=/etc/brusvol-host-certificates.crt)
+    fi
     chroot "$run" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${extra_ca[@]}" \
         /bin/bash -c 'cd /work/brusvol && exec env "$@"' bash "$@"
     exit
 fi
