@@ -4,6 +4,7 @@
 // here and comes back as its error box's text, so no exception ever reaches JavaScript.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ using brusvol::CalculationError;
 using brusvol::TTallyResult;
 
 // The calculators by the numbers the page passes.
-enum class TCalculator { Iso = 0, Gost = 1, Board = 2 };
+enum class TCalculator : std::uint8_t { Iso = 0, Gost = 1, Board = 2 };
 
 brusvol::TLogTally isoTally(brusvol::IsoVolumes);
 brusvol::TLogTally gostTally(brusvol::GostVolumes);
@@ -36,7 +37,7 @@ struct TReply {
 TReply reply;
 
 // The answer of a call that can fail: 0 with the reply set, 1 with the error box's text.
-enum TOutcome { Done = 0, Failed = 1 };
+enum TOutcome : std::uint8_t { Done = 0, Failed = 1 };
 
 template <typename Step>
 int Answer(Step step) {
