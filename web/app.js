@@ -311,14 +311,10 @@
     maker.textContent = text('MakerCaption');
     maker.href = text('MakerAddress');
     for (const id of Object.keys(CALCULATORS)) new Calculator(id).start();
-    // The first calculation should answer at once: a question that changes nothing (the boards
-    // in a cubic metre, and a count that is no number) runs the reading, the arithmetic, the
-    // writing and the failure paths once beforehand, so that the browser has compiled them; in a
-    // task of its own, so that the page is shown first.
-    setTimeout(() => {
-      call('BoardsPerCubicMetre', '1', '1', '1');
-      call('Calculate', CALCULATORS.board, '1', '1', '1', '');
-    }, 0);
+    // The first calculation should answer at once: the logic rehearses every path of one on
+    // tallies of its own, so that the browser has compiled them; in a task of its own, so that the
+    // page is shown first.
+    setTimeout(() => call('Rehearse'), 0);
   }
 
   window.brusvolReady = new Promise((resolve, reject) => {

@@ -136,6 +136,22 @@ int BrusvolBoardsPerCubicMetre(const char *width, const char *height, const char
     return Answer([&] { reply = {boardTally.BoardsPerCubicMetre(width, height, length), {}, 0}; });
 }
 
+// Runs every path of a calculation once on tallies of its own, changing nothing the page shows, so
+// that the browser has compiled them before the first real one.
+void BrusvolRehearse() {
+    const TReply kept = reply;
+    brusvol::TLogTally logs(brusvol::IsoVolumes);
+    brusvol::TBoardTally boards;
+    Answer([&] {
+        logs.Calculate("3,5", "20", "4");
+        logs.Undo();
+        boards.Calculate("10", "5", "600", "2");
+        static_cast<void>(boards.BoardsPerCubicMetre("10", "5", "600"));
+        logs.Calculate("3,5", "20", "");  // the failure path
+    });
+    reply = kept;
+}
+
 // A field's text after its filter (count 0: digits; size 1: digits and the separator), and where
 // the cursor goes; the cursor counts the UTF-8 bytes before it.
 int BrusvolFilter(int field, const char *text, std::size_t cursor) {
