@@ -137,10 +137,14 @@
       for (const select of this.form.querySelectorAll('select')) {
         select.addEventListener('change', () => this.save());
       }
-      this.form.addEventListener('submit', (event) => {
+      // The button answers its own click, which Enter in a field also gives, and the form is never
+      // submitted: a submission first has the browser read every field for its form filling, a
+      // pause of several milliseconds on a slow phone before the answer.
+      this.form.querySelector('button[name=calculate]').addEventListener('click', (event) => {
         event.preventDefault();
         this.calculate();
       });
+      this.form.addEventListener('submit', (event) => event.preventDefault());
       this.section.querySelector('button[name=clear]').addEventListener('click', () => this.clear());
       if (this.isLog) this.undoButton.addEventListener('click', () => this.undo());
       else {

@@ -272,6 +272,18 @@ describe('the keyboard', () => {
         assert.deepEqual(controls.filter((c) => !reached.has(c)), []);
         await page.close();
     });
+
+    it('Enter in a field calculates, as the button does, and leaves the page where it is', async () => {
+        const page = await phoneAt('board');
+        const [step] = cases.board[0].steps;
+        for (const [name, text] of Object.entries(step.fields)) await enter(page, 'board', name, text);
+        const address = page.url();
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('#board ol.lines > li');
+        assert.deepEqual(await state(page, 'board'), { lines: [step.line], total: step.total, undoOffered: false });
+        assert.equal(page.url(), address);
+        await page.close();
+    });
 });
 
 // Field borders and the focus mark against the ground around them, at least 3:1, in each scheme
