@@ -83,6 +83,14 @@
     focusBefore = null;
   });
 
+  // The calculators whose changes are not yet in sessionStorage.
+  const unsaved = new Set();
+  const storeAll = () => unsaved.forEach((calculator) => calculator.store());
+  window.addEventListener('pagehide', storeAll);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') storeAll();
+  });
+
   const announcer = document.getElementById('announce');
   function announce(message) {
     announcer.textContent = message;
@@ -197,7 +205,17 @@
       if (total !== null) this.show(total, lines);
     }
 
+    // Saving waits until the answer is on the screen (a first write to the storage is a pause on a
+    // slow phone); a page that is left or hidden saves at once.
     save() {
+      if (unsaved.has(this)) return;
+      unsaved.add(this);
+      if (window.requestIdleCallback) requestIdleCallback(() => this.store(), { timeout: 1000 });
+      else setTimeout(() => this.store(), 100);
+    }
+
+    store() {
+      if (!unsaved.delete(this)) return;
       for (const element of this.form.elements) {
         if (element.name && element.tagName !== 'BUTTON') this.saved.fields[element.name] = element.value;
       }

@@ -174,8 +174,13 @@ describe('the lists', () => {
         await page.close();
     });
 
-    it('survive a reload, undo included; a new tab starts empty', async () => {
-        const page = await phoneAt();
+    it('survive a reload, undo included, even one before the page was ever idle; a new tab starts empty', async () => {
+        // The page saves when idle, and at once when it is left: here it is never idle.
+        const page = await phonePage(browser);
+        await page.evaluateOnNewDocument(() => {
+            window.requestIdleCallback = () => 0;
+        });
+        await open(page, `${server.origin}/index.html#iso`);
         const [iso] = cases.iso.filter((s) => s.steps.length > 2);
         // Up to the first undo: the undo is then still offered.
         const undoAt = iso.steps.findIndex((step) => step.press === 'undo');
