@@ -15,19 +15,18 @@
 
   let logic = null;
 
-  // The decimal separator as the browser's language writes numbers (separator.js), worked out
-  // beside the page by a worker where there is one; set before the page takes any input.
+  // The decimal separator as the browser's language writes numbers, worked out beside the page by
+  // a worker where there is one (background.js), which then rehearses the logic; set before the
+  // page takes any input.
   let separator = '.';
+  const inOneFile = document.getElementById('logic-wasm') !== null;
   function separatorSetting() {
     const here = () => decimalSeparatorOf(navigator.language);
-    if (document.getElementById('logic-wasm')) return Promise.resolve(here());
+    if (inOneFile) return Promise.resolve(here());
     return new Promise((resolve) => {
       try {
-        const worker = new Worker('separator.js');
-        worker.onmessage = (event) => {
-          worker.terminate();
-          resolve(String(event.data));
-        };
+        const worker = new Worker('background.js');
+        worker.onmessage = (event) => resolve(String(event.data));
         worker.onerror = () => {
           worker.terminate();
           resolve(here());
@@ -162,8 +161,7 @@
     }
 
     fillItems(name, which) {
-      const select = this.field(name);
-      for (const item of text('Items', which).split('\n')) select.add(new Option(item, item));
+      this.field(name).replaceChildren(...text('Items', which).split('\n').map((item) => new Option(item, item)));
     }
 
     // Runs the saved steps again, each with its own separator, so that the list, the total and
@@ -333,10 +331,9 @@
     maker.textContent = text('MakerCaption');
     maker.href = text('MakerAddress');
     for (const id of Object.keys(CALCULATORS)) new Calculator(id).start();
-    // The first calculation should answer at once: the logic rehearses every path of one on
-    // tallies of its own, so that the browser has compiled them; in a task of its own, so that the
-    // page is shown first.
-    setTimeout(() => call('Rehearse'), 0);
+    // The first calculation should answer at once: without the worker, the page rehearses the logic
+    // itself, in short tasks after it is shown.
+    if (inOneFile) for (const part of REHEARSED_PARTS) setTimeout(() => call('Rehearse', part), 0);
   }
 
   window.brusvolReady = new Promise((resolve, reject) => {

@@ -83,7 +83,7 @@ def main():
         shutil.rmtree(out)
     out.mkdir(parents=True)
 
-    for name in ("index.html", "style.css", "separator.js", "app.js", "manifest.webmanifest"):
+    for name in ("index.html", "style.css", "background.js", "app.js", "manifest.webmanifest"):
         shutil.copyfile(args.pages / name, out / name)
     logic_js = args.logic.name
     logic_wasm = args.logic.with_suffix(".wasm").name
@@ -93,7 +93,7 @@ def main():
 
     # Every file the page needs, and "./" for the page itself; the cache's name carries the
     # version and a digest of them all, so that any change brings a new cache.
-    files = ["index.html", "style.css", "separator.js", "app.js", logic_js, logic_wasm,
+    files = ["index.html", "style.css", "background.js", "app.js", logic_js, logic_wasm,
              "manifest.webmanifest", *icons]
     digest = hashlib.sha256()
     for name in files:
@@ -106,7 +106,7 @@ def main():
 
     index = (args.pages / "index.html").read_text(encoding="utf-8")
     style = (args.pages / "style.css").read_text(encoding="utf-8")
-    scripts = {"separator.js": (args.pages / "separator.js").read_text(encoding="utf-8"),
+    scripts = {"background.js": (args.pages / "background.js").read_text(encoding="utf-8"),
                logic_js: args.logic.read_text(encoding="utf-8"),
                "app.js": (args.pages / "app.js").read_text(encoding="utf-8")}
     wasm = (out / logic_wasm).read_bytes()

@@ -23,9 +23,13 @@ using brusvol::TTallyResult;
 // The calculators by the numbers the page passes.
 enum class TCalculator : std::uint8_t { Iso = 0, Gost = 1, Board = 2 };
 
-brusvol::TLogTally isoTally(brusvol::IsoVolumes);
-brusvol::TLogTally gostTally(brusvol::GostVolumes);
-brusvol::TBoardTally boardTally;
+// The page's three calculators; small values, so that the rehearsal below can keep a copy.
+struct TTallies {
+    brusvol::TLogTally iso{brusvol::IsoVolumes};
+    brusvol::TLogTally gost{brusvol::GostVolumes};
+    brusvol::TBoardTally board;
+};
+TTallies tallies;
 
 // What the last call gives the page: up to two texts (a line and a total, a total alone, a
 // message, a filtered field) and a field's cursor. They stay valid until the next call.
@@ -57,9 +61,9 @@ int Answer(Step step) {
 brusvol::TLogTally *LogTally(int calculator) {
     switch (static_cast<TCalculator>(calculator)) {
         case TCalculator::Iso:
-            return &isoTally;
+            return &tallies.iso;
         case TCalculator::Gost:
-            return &gostTally;
+            return &tallies.gost;
         case TCalculator::Board:
             break;
     }
@@ -90,6 +94,8 @@ const char *Text(std::string_view text) {
 
 }  // namespace
 
+// The functions that BrusvolRehearse calls stay out of line (noinline), so that the rehearsal runs
+// and the browser compiles the very functions that the page calls.
 extern "C" {
 
 // The decimal separator as the browser's language writes it: one ASCII character, else the point.
@@ -101,65 +107,86 @@ void BrusvolSetSeparator(const char *setting) {
 
 // A calculation: a log's length, diameter and count (d unused), or a board's width, height,
 // length and count. Done gives the line and the total's text.
-int BrusvolCalculate(int calculator, const char *a, const char *b, const char *c, const char *d) {
+[[gnu::noinline]] int BrusvolCalculate(int calculator, const char *a, const char *b, const char *c,
+                                       const char *d) {
     return Answer([&] {
         brusvol::TLogTally *log = LogTally(calculator);
         const TTallyResult result =
-            log != nullptr ? log->Calculate(a, b, c) : boardTally.Calculate(a, b, c, d);
+            log != nullptr ? log->Calculate(a, b, c) : tallies.board.Calculate(a, b, c, d);
         reply = {result.line, result.totalText, 0};
     });
 }
 
 // Takes the last log calculation off; gives the total's text.
-int BrusvolUndo(int calculator) {
+[[gnu::noinline]] int BrusvolUndo(int calculator) {
     return Answer([&] {
         brusvol::TLogTally *log = LogTally(calculator);
         reply = {log != nullptr ? log->Undo() : std::string(brusvol::kNoTotalText), {}, 0};
     });
 }
 
-int BrusvolUndoAvailable(int calculator) {
+[[gnu::noinline]] int BrusvolUndoAvailable(int calculator) {
     const brusvol::TLogTally *log = LogTally(calculator);
     return log != nullptr && log->UndoAvailable() ? 1 : 0;
 }
 
 // Starts a calculator's list again; gives the total's text.
-int BrusvolClear(int calculator) {
+[[gnu::noinline]] int BrusvolClear(int calculator) {
     return Answer([&] {
         brusvol::TLogTally *log = LogTally(calculator);
-        reply = {log != nullptr ? log->Reset() : boardTally.Reset(), {}, 0};
+        reply = {log != nullptr ? log->Reset() : tallies.board.Reset(), {}, 0};
     });
 }
 
 // Done gives the message telling how many such boards make a cubic metre.
-int BrusvolBoardsPerCubicMetre(const char *width, const char *height, const char *length) {
-    return Answer([&] { reply = {boardTally.BoardsPerCubicMetre(width, height, length), {}, 0}; });
-}
-
-// Runs every path of a calculation once on tallies of its own, changing nothing the page shows, so
-// that the browser has compiled them before the first real one.
-void BrusvolRehearse() {
-    const TReply kept = reply;
-    brusvol::TLogTally logs(brusvol::IsoVolumes);
-    brusvol::TBoardTally boards;
-    Answer([&] {
-        logs.Calculate("3,5", "20", "4");
-        logs.Undo();
-        boards.Calculate("10", "5", "600", "2");
-        static_cast<void>(boards.BoardsPerCubicMetre("10", "5", "600"));
-        logs.Calculate("3,5", "20", "");  // the failure path
+[[gnu::noinline]] int BrusvolBoardsPerCubicMetre(const char *width, const char *height,
+                                                 const char *length) {
+    return Answer([&] {
+        reply = {tallies.board.BoardsPerCubicMetre(width, height, length), {}, 0};
     });
-    reply = kept;
 }
 
 // A field's text after its filter (count 0: digits; size 1: digits and the separator), and where
 // the cursor goes; the cursor counts the UTF-8 bytes before it.
-int BrusvolFilter(int field, const char *text, std::size_t cursor) {
+[[gnu::noinline]] int BrusvolFilter(int field, const char *text, std::size_t cursor) {
     return Answer([&] {
         const brusvol::TFilteredText kept =
             brusvol::FilterInput(field == 1 ? &KeepSizeChars : &brusvol::KeepDigits, text, cursor);
         reply = {kept.text, {}, kept.cursor};
     });
+}
+
+// Runs every path of one part (0 ISO, 1 GOST, 2 boards, 3 the filters) once, through the very
+// functions the page calls, so that the browser has compiled them before the first real call; then
+// puts the tallies, the reply and the separator back as they were.
+void BrusvolRehearse(int part) {
+    const TTallies keptTallies = tallies;
+    const TReply keptReply = reply;
+    const char keptSeparator = brusvol::DecimalSeparator();
+    brusvol::SetDecimalSeparator(',');
+    switch (part) {
+        case 0:
+        case 1:
+            BrusvolCalculate(part, "3,5", "20", "2", "");
+            BrusvolUndoAvailable(part);
+            BrusvolUndo(part);
+            BrusvolCalculate(part, "3,5", "20", "", "");  // the failure path
+            BrusvolClear(part);
+            break;
+        case 2:
+            BrusvolCalculate(2, "10", "5", "600", "2");
+            BrusvolBoardsPerCubicMetre("10", "5", "600");
+            BrusvolCalculate(2, "10", "5", "", "2");
+            BrusvolClear(2);
+            break;
+        default:
+            BrusvolFilter(0, "12a", 3);
+            BrusvolFilter(1, "2.5", 3);
+            break;
+    }
+    brusvol::SetDecimalSeparator(keptSeparator);
+    reply = keptReply;
+    tallies = keptTallies;
 }
 
 const char *BrusvolReplyText(int which) {
