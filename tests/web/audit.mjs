@@ -28,22 +28,34 @@ async function audit(origin) {
 
 // The first calculation after the page has loaded, on a phone's screen with the CPU slowed four
 // times: from the tap's click to the line in the list, which the click's handler writes at once.
+// The slowing pauses the page now and then, so one figure may or may not take a pause: each is
+// the median of a few first calculations, each in a page loaded afresh.
+const loads = 5;
 async function firstCalculation(origin) {
     const browser = await launch();
     try {
-        const page = await phonePage(browser);
-        await page.emulateCPUThrottling(4);
-        await open(page, `${origin}/index.html`);
-        return await page.evaluate(() => {
-            const button = document.querySelector('#iso button[name="calculate"]');
-            const start = performance.now();
-            button.click();
-            const ms = performance.now() - start;
-            return document.querySelector('#iso ol.lines > li') ? ms : Infinity;
-        });
+        const times = [];
+        for (let i = 0; i < loads; ++i) {
+            const page = await phonePage(browser);
+            await page.emulateCPUThrottling(4);
+            await open(page, `${origin}/index.html`);
+            times.push(await page.evaluate(() => {
+                const button = document.querySelector('#iso button[name="calculate"]');
+                const start = performance.now();
+                button.click();
+                const ms = performance.now() - start;
+                return document.querySelector('#iso ol.lines > li') ? ms : Infinity;
+            }));
+            await page.close();
+        }
+        return median(times);
     } finally {
         await browser.close();
     }
+}
+
+function median(values) {
+    return [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 }
 
 const server = await serve();
@@ -58,9 +70,9 @@ try {
     await server.close();
 }
 const frameMs = 1000 / 60;
-const first = [...firsts].sort((a, b) => a - b)[Math.floor(runs / 2)];
-console.log(`first calculation, CPU slowed 4 times: ${firsts.map((ms) => ms.toFixed(1)).join(', ')} ms ` +
-    `(median ${first.toFixed(1)} ms, one frame ${frameMs.toFixed(1)} ms)`);
+const first = median(firsts);
+console.log(`first calculation, CPU slowed 4 times, medians of ${loads} loads: ` +
+    `${firsts.map((ms) => ms.toFixed(1)).join(', ')} ms (median ${first.toFixed(1)} ms, one frame ${frameMs.toFixed(1)} ms)`);
 const performance = (lhr) => lhr.categories.performance.score;
 console.log(`performance in ${runs} runs: ${reports.map((lhr) => Math.round(performance(lhr) * 100)).join(', ')}`);
 const lhr = [...reports].sort((a, b) => performance(a) - performance(b))[Math.floor(runs / 2)];
