@@ -32,6 +32,7 @@ if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScop
       close();
     }, () => close());
   } catch (error) {
-    // The page rehearses nothing then; its first calculation compiles what it needs.
+    // Nothing is rehearsed then: the page's first calculation compiles what it needs.
+    close();
   }
 }
