@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "logic/board_tally.h"
 #include "logic/log_tally.h"
@@ -142,7 +143,8 @@ void BrusvolSetSeparator(const char *setting) {
 [[gnu::noinline]] int BrusvolBoardsPerCubicMetre(const char *width, const char *height,
                                                  const char *length) {
     return Answer([&] {
-        reply = {tallies.board.BoardsPerCubicMetre(width, height, length), {}, 0};
+        std::string message = tallies.board.BoardsPerCubicMetre(width, height, length);
+        reply = {std::move(message), {}, 0};
     });
 }
 
