@@ -7,6 +7,8 @@
 const CACHE = @CACHE_NAME@;
 const FILES = @FILES@;
 
+// Each file fetched afresh (cache: 'reload'), never from the browser's HTTP cache, which may still
+// hold the previous build's files when the host sends caching headers.
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE)
@@ -14,12 +16,19 @@ self.addEventListener('install', (event) => {
       .then(() => self.skipWaiting()));
 });
 
+// Every edition on the origin shares its caches: another one (a beta beside the release, at
+// another path) keeps its own. An earlier cache of this edition is the one holding this scope's
+// page itself.
+async function dropEarlierCaches() {
+  for (const name of await caches.keys()) {
+    if (name === CACHE || !name.startsWith('brusvol-')) continue;
+    const cache = await caches.open(name);
+    if (await cache.match(self.registration.scope, { ignoreVary: true })) await caches.delete(name);
+  }
+}
+
 self.addEventListener('activate', (event) => {
-  event.waitUntil(
-    caches.keys()
-      .then((names) => Promise.all(names.filter((name) => name.startsWith('brusvol-') && name !== CACHE)
-        .map((name) => caches.delete(name))))
-      .then(() => self.clients.claim()));
+  event.waitUntil(dropEarlierCaches().then(() => self.clients.claim()));
 });
 
 // Cache first; what the cache lacks comes from the network.

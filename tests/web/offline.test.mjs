@@ -70,36 +70,130 @@ it('after the first visit, the service worker serves every file with the network
     }
 });
 
-it('a new build reaches the user on a later visit', async () => {
+// A copy of the edition to publish and change, removed with the test.
+function editionCopy() {
     const dir = mkdtempSync(join(tmpdir(), 'brusvol-web-'));
     cpSync(webDir, dir, { recursive: true });
-    const server = await serve(dir);
+    return dir;
+}
+
+// The cache name the edition in dir fills.
+function cacheName(dir) {
+    const worker = readFileSync(join(dir, 'sw.js'), 'utf8');
+    const found = /const CACHE = (['"][^'"]*['"])/.exec(worker);
+    assert.ok(found, 'no cache name found in sw.js');
+    return JSON.parse(found[1].replace(/^'|'$/g, '"'));
+}
+
+// A new build in dir: another page title, and so another cache name in the worker.
+function publish(dir, title) {
+    const index = readFileSync(join(dir, 'index.html'), 'utf8');
+    writeFileSync(join(dir, 'index.html'), index.replace(/<title>[^<]*<\/title>/, `<title>${title}</title>`));
+    const worker = readFileSync(join(dir, 'sw.js'), 'utf8');
+    writeFileSync(join(dir, 'sw.js'), worker.replace(/(const CACHE = ['"][^'"]*)(['"])/, `$1-${title.length}$2`));
+}
+
+const cachesNow = (page) => page.evaluate(async () => (await caches.keys()).sort());
+
+// The next visits find the new worker, which fills its cache and drops the old one; then the new
+// page is served.
+async function awaitUpdate(page, url, dir) {
+    const wanted = cacheName(dir);
+    await open(page, url);
+    await page.waitForFunction(async (name) => {
+        const cache = await caches.open(name);
+        return (await cache.keys()).length > 0 && navigator.serviceWorker.controller !== null;
+    }, { polling: 100, timeout: 20000 }, wanted);
+    await page.waitForFunction(() => navigator.serviceWorker.ready.then((r) => r.active.state === 'activated'),
+        { polling: 100, timeout: 20000 });
+    await open(page, url);
+}
+
+// A host's caching headers keep the old files in the browser's HTTP cache: the new worker must
+// still fetch the new ones.
+it('a new build reaches the user on a later visit, though the host lets browsers cache its files', async () => {
+    const dir = editionCopy();
+    const server = await serve(dir, { maxAge: 3600 });
     const context = await browser.createBrowserContext();
     try {
         const page = await phonePage(context);
-        await visit(page, `${server.origin}/index.html`);
-        const cacheBefore = await page.evaluate(() => caches.keys());
-
-        // A new build: another page text, and so another cache name in the worker.
-        const index = readFileSync(join(dir, 'index.html'), 'utf8');
-        writeFileSync(join(dir, 'index.html'), index.replace('<title>Brusvol</title>', '<title>Brusvol новый</title>'));
-        const worker = readFileSync(join(dir, 'sw.js'), 'utf8');
-        const renamed = worker.replace(/(const CACHE = ['"][^'"]*)(['"])/, '$1-new$2');
-        assert.notEqual(renamed, worker, 'no cache name found in sw.js');
-        writeFileSync(join(dir, 'sw.js'), renamed);
-
-        // The next visit finds the new worker, which fills its cache and takes the old one away.
-        await open(page, `${server.origin}/index.html`);
-        await page.waitForFunction(async (old) => {
-            const names = await caches.keys();
-            return names.length === 1 && !old.includes(names[0]);
-        }, { polling: 100, timeout: 20000 }, cacheBefore);
-        await open(page, `${server.origin}/index.html`);
+        const url = `${server.origin}/index.html`;
+        await visit(page, url);
+        const before = cacheName(dir);
+        publish(dir, 'Brusvol новый');
+        await awaitUpdate(page, url, dir);
+        await page.waitForFunction((old) => caches.keys().then((names) => !names.includes(old)),
+            { polling: 100, timeout: 20000 }, before);
+        assert.deepEqual(await cachesNow(page), [cacheName(dir)]);
         assert.equal(await page.title(), 'Brusvol новый');
         await page.close();
     } finally {
         await context.close();
         await server.close();
         rmSync(dir, { recursive: true, force: true });
+    }
+});
+
+it('a new build published while the phone is offline: the old one serves, the new one comes back online', async () => {
+    const dir = editionCopy();
+    const server = await serve(dir);
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await phonePage(context);
+        const url = `${server.origin}/index.html`;
+        await visit(page, url);
+        const first = cacheName(dir);
+        server.reachable = false;
+        publish(dir, 'Brusvol новый');
+        await open(page, url);
+        await show(page, 'board');
+        await runSequence(page, 'board', cases.board[0]);
+        assert.equal(await page.title(), 'Brusvol');
+        assert.deepEqual(await cachesNow(page), [first]);
+
+        server.reachable = true;
+        await awaitUpdate(page, url, dir);
+        assert.equal(await page.title(), 'Brusvol новый');
+        await page.close();
+    } finally {
+        await context.close();
+        await server.close();
+        rmSync(dir, { recursive: true, force: true });
+    }
+});
+
+// Two editions published on one origin (a beta beside the release) share its caches: each keeps
+// its own offline copy when the other is visited or updated.
+it('two editions on one origin keep each other\'s offline copies', async () => {
+    const release = editionCopy();
+    const beta = editionCopy();
+    publish(beta, 'Brusvol бета');
+    const server = await serve({ '/brusvol/': release, '/brusvol-beta/': beta });
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await phonePage(context);
+        const at = (path) => `${server.origin}${path}index.html`;
+        await visit(page, at('/brusvol/'));
+        await visit(page, at('/brusvol-beta/'));
+        assert.deepEqual(await cachesNow(page), [cacheName(release), cacheName(beta)].sort());
+
+        publish(release, 'Brusvol новый');
+        await awaitUpdate(page, at('/brusvol/'), release);
+        await page.waitForFunction((n) => caches.keys().then((names) => names.length === n),
+            { polling: 100, timeout: 20000 }, 2);
+        assert.deepEqual(await cachesNow(page), [cacheName(release), cacheName(beta)].sort());
+
+        // Each still opens with the network gone.
+        server.reachable = false;
+        for (const [path, title] of [['/brusvol/', 'Brusvol новый'], ['/brusvol-beta/', 'Brusvol бета']]) {
+            await open(page, at(path));
+            assert.equal(await page.title(), title, path);
+        }
+        await page.close();
+    } finally {
+        await context.close();
+        await server.close();
+        rmSync(release, { recursive: true, force: true });
+        rmSync(beta, { recursive: true, force: true });
     }
 });

@@ -37,13 +37,27 @@ const types = {
     '.ico': 'image/x-icon', '.txt': 'text/plain; charset=utf-8',
 };
 
-// A static server of dir on 127.0.0.1, as any static host serves it (compressed where the browser
-// asks); close() cuts it off, open connections too, so that nothing can come from the network.
-export async function serve(dir = webDir) {
+// A static server on 127.0.0.1, as any static host serves it (compressed where the browser asks).
+// dirs is one folder served at the root, or folders by the paths they are published at
+// ({ '/brusvol/': a, '/brusvol-beta/': b }); maxAge has every answer cached by the browser for so
+// many seconds, as a host's caching headers do. reachable = false fails every request as a lost
+// network would; close() cuts it off, open connections too.
+export async function serve(dirs = webDir, { maxAge = 0 } = {}) {
     const sockets = new Set();
+    const mounts = Object.entries(typeof dirs === 'string' ? { '/': dirs } : dirs);
+    const served = { reachable: true };
     const server = createServer((request, response) => {
+        if (!served.reachable) {
+            request.socket.destroy();
+            return;
+        }
         const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-        let file = normalize(join(dir, path));
+        const [prefix, dir] = mounts.find(([at]) => path.startsWith(at)) ?? [];
+        if (!dir) {
+            response.writeHead(404).end();
+            return;
+        }
+        let file = normalize(join(dir, path.slice(prefix.length)));
         if (!file.startsWith(dir + sep) && file !== dir) {
             response.writeHead(403).end();
             return;
@@ -54,12 +68,14 @@ export async function serve(dir = webDir) {
             return;
         }
         const type = types[extname(file)] || 'application/octet-stream';
+        const headers = { 'Content-Type': type };
+        if (maxAge > 0) headers['Cache-Control'] = `max-age=${maxAge}`;
         const body = readFileSync(file);
         if (/gzip/.test(request.headers['accept-encoding'] ?? '') && !type.startsWith('image/png')) {
-            response.writeHead(200, { 'Content-Type': type, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+            response.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
             response.end(gzipSync(body));
         } else {
-            response.writeHead(200, { 'Content-Type': type });
+            response.writeHead(200, headers);
             response.end(body);
         }
     });
@@ -68,14 +84,13 @@ export async function serve(dir = webDir) {
         socket.on('close', () => sockets.delete(socket));
     });
     await new Promise((done) => server.listen(0, '127.0.0.1', done));
-    const origin = `http://127.0.0.1:${server.address().port}`;
-    return {
-        origin,
+    return Object.assign(served, {
+        origin: `http://127.0.0.1:${server.address().port}`,
         close: () => new Promise((done) => {
             server.close(done);
             for (const socket of sockets) socket.destroy();
         }),
-    };
+    });
 }
 
 // Chromium with a fresh profile, removed on close, in the browser's language given (Russian).
