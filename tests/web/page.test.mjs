@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 import { gzipSync } from 'node:zlib';
 import {
@@ -64,6 +65,23 @@ describe('the fields filter what is typed or pasted', () => {
         await page.close();
     });
 
+    // The logic counts the caret in UTF-8 bytes, the field in UTF-16 units: letters of two,
+    // three and four bytes before it must not move it.
+    const pastes = [
+        ['iso', 'count', 'ж12', '3', '123'],
+        ['board', 'width', '€1,5', '0', '1,50'],
+        ['board', 'count', '1\u{1F332}2', '3', '123'],
+    ];
+    for (const [calculator, field, pasted, typed, kept] of pastes) {
+        it(`${calculator} ${field}: after ${JSON.stringify(pasted)}, a typed ${typed} gives ${kept}`, async () => {
+            const page = await phoneAt(calculator);
+            await enter(page, calculator, field, pasted);
+            await page.keyboard.type(typed);
+            assert.equal(await page.$eval(`#${calculator} [name="${field}"]`, (f) => f.value), kept);
+            await page.close();
+        });
+    }
+
     it('a paste of 100,000 characters with emoji and right-to-left marks, in under 100 ms', async () => {
         await browser.defaultBrowserContext().overridePermissions(server.origin,
             ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
@@ -106,18 +124,21 @@ describe('the fields filter what is typed or pasted', () => {
     });
 
     // The separator follows the browser's language, as the desktop's follows the regional settings.
-    it('in an English browser the separator is the point', async () => {
+    it('in an English browser the separator is the point, in brusvol.html too', async () => {
         const english = await launch('en-US');
         try {
-            const page = await phonePage(english);
-            await open(page, `${server.origin}/index.html#board`);
-            assert.equal(await page.evaluate(() => navigator.language), 'en-US');
-            await runSequence(page, 'board', { name: 'with the point', steps: [
-                { press: 'calculate', fields: { width: '2.5', height: '10', length: '400', count: '3' },
-                    line: 'Доска шириной 2.5см высотой 10см длиной400см 3шт = 0.0300куб.', total: '0.03000' },
-                { press: 'perCubicMetre', fields: { width: '10', height: '5', length: '600' },
-                    message: 'ТАКИХ ДОСОК НА 1 КУБИЧЕСКИЙ МЕТР НУЖНО 33.33 ШТУК' },
-            ] });
+            for (const url of [`${server.origin}/index.html#board`, `${pathToFileURL(join(webDir, 'brusvol.html')).href}#board`]) {
+                const page = await phonePage(english);
+                await open(page, url);
+                assert.equal(await page.evaluate(() => navigator.language), 'en-US');
+                await runSequence(page, 'board', { name: `with the point, ${url}`, steps: [
+                    { press: 'calculate', fields: { width: '2.5', height: '10', length: '400', count: '3' },
+                        line: 'Доска шириной 2.5см высотой 10см длиной400см 3шт = 0.0300куб.', total: '0.03000' },
+                    { press: 'perCubicMetre', fields: { width: '10', height: '5', length: '600' },
+                        message: 'ТАКИХ ДОСОК НА 1 КУБИЧЕСКИЙ МЕТР НУЖНО 33.33 ШТУК' },
+                ] });
+                await page.close();
+            }
         } finally {
             await english.close();
         }
@@ -174,38 +195,61 @@ describe('the lists', () => {
         await page.close();
     });
 
-    it('survive a reload, undo included, even one before the page was ever idle; a new tab starts empty', async () => {
-        // The page saves when idle, and at once when it is left: here it is never idle.
-        const page = await phonePage(browser);
-        await page.evaluateOnNewDocument(() => {
-            window.requestIdleCallback = () => 0;
+    // The page saves when idle, and at once when it is left: here it is never idle. The one-file
+    // page replays the saved steps and then rehearses the logic on the page itself.
+    const where = {
+        'over HTTP': () => `${server.origin}/index.html#iso`,
+        'in brusvol.html from a file': () => `${pathToFileURL(join(webDir, 'brusvol.html')).href}#iso`,
+    };
+    for (const [name, url] of Object.entries(where)) {
+        it(`survive two reloads in a row, fields and undo included, ${name}; a new tab starts empty`, async () => {
+            const page = await phonePage(browser);
+            await page.evaluateOnNewDocument(() => {
+                window.requestIdleCallback = () => 0;
+            });
+            await open(page, url());
+            // Each sequence cut before its first undo (or after three steps), the rest run after the
+            // reloads: the undo and the total go on from where they were.
+            const cut = (sequence) => {
+                const undo = sequence.steps.findIndex((step) => step.press === 'undo');
+                return undo > 0 ? undo : 3;
+            };
+            const [iso] = cases.iso.filter((s) => s.steps.length > 3);
+            const [board] = cases.board.filter((s) => s.steps.length > 3);
+            const shownBefore = {
+                iso: await runSequence(page, 'iso', { name: iso.name, steps: iso.steps.slice(0, cut(iso)) }),
+            };
+            await show(page, 'board');
+            shownBefore.board = await runSequence(page, 'board', { name: board.name, steps: board.steps.slice(0, cut(board)) });
+            const fields = () => page.$$eval('form input, form select', (all) => all.map((f) => `${f.id}=${f.value}`));
+            const fieldsBefore = await fields();
+
+            for (const reload of [1, 2]) {
+                await page.reload({ waitUntil: 'load' });
+                await page.evaluate(() => window.brusvolReady);
+                await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));  // after any rehearsal
+                for (const calculator of ['iso', 'board']) {
+                    await show(page, calculator);
+                    assert.deepEqual(await state(page, calculator), shownBefore[calculator], `reload ${reload}: ${calculator}`);
+                }
+                assert.deepEqual(await fields(), fieldsBefore, `reload ${reload}: the fields`);
+            }
+            for (const [calculator, sequence] of [['board', board], ['iso', iso]]) {
+                await show(page, calculator);
+                await runSequence(page, calculator, { name: `${sequence.name}, after the reloads`,
+                    steps: sequence.steps.slice(cut(sequence)) }, shownBefore[calculator]);
+            }
+
+            const fresh = await phonePage(browser);
+            await open(fresh, url());
+            for (const calculator of calculators) {
+                assert.deepEqual(await state(fresh, calculator),
+                    { lines: [], total: '___', undoOffered: false }, calculator);
+            }
+            await fresh.close();
+            await page.close();
         });
-        await open(page, `${server.origin}/index.html#iso`);
-        const [iso] = cases.iso.filter((s) => s.steps.length > 2);
-        // Up to the first undo: the undo is then still offered.
-        const undoAt = iso.steps.findIndex((step) => step.press === 'undo');
-        await runSequence(page, 'iso', { name: iso.name, steps: iso.steps.slice(0, undoAt) });
-        await show(page, 'board');
-        await runSequence(page, 'board', cases.board[0]);
-        const before = { iso: await state(page, 'iso'), board: await state(page, 'board') };
-
-        await page.reload({ waitUntil: 'load' });
-        await page.evaluate(() => window.brusvolReady);
-        for (const calculator of ['iso', 'board']) {
-            assert.deepEqual(await state(page, calculator), before[calculator], calculator);
-        }
-        await show(page, 'iso');
-        await press(page, 'iso', 'undo');
-        assert.equal((await state(page, 'iso')).total, iso.steps[undoAt].total);
-
-        const fresh = await phoneAt();
-        for (const calculator of calculators) {
-            assert.deepEqual(await state(fresh, calculator),
-                { lines: [], total: '___', undoOffered: false }, calculator);
-        }
-        await fresh.close();
-        await page.close();
-    });
+    }
 });
 
 describe('on a phone', () => {

@@ -201,11 +201,12 @@ export async function waitDialog(page, open) {
     await page.waitForFunction((want) => document.getElementById('message').open === want, {}, open);
 }
 
-// Runs one sequence of the table on a calculator that shows an empty list, checking every step;
-// where names the sequence in failures.
-export async function runSequence(page, calculator, sequence) {
-    const expected = { lines: [], total: '___', undoOffered: false };
-    assert.deepEqual(await state(page, calculator), expected, `${sequence.name}: not empty at first`);
+// Runs one sequence of the table on a calculator that shows an empty list, or the state given
+// (what an earlier part of the sequence left), checking every step; where names the sequence in
+// failures. Returns what the calculator then shows.
+export async function runSequence(page, calculator, sequence, from = { lines: [], total: '___', undoOffered: false }) {
+    const expected = structuredClone(from);
+    assert.deepEqual(await state(page, calculator), expected, `${sequence.name}: not as expected at first`);
     for (const [i, step] of sequence.steps.entries()) {
         const where = `${calculator}: ${sequence.name}: step ${i + 1} (${step.press})`;
         for (const [name, text] of Object.entries(step.fields || {})) {
@@ -229,4 +230,5 @@ export async function runSequence(page, calculator, sequence) {
         }
         assert.deepEqual(await state(page, calculator), expected, where);
     }
+    return expected;
 }
