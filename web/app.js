@@ -183,6 +183,7 @@
       const lines = [];
       let total = null;
       for (const step of saved.steps) {
+        if (step === null || typeof step !== 'object') continue;
         if (step.undo) {
           if (call('UndoAvailable', this.number)) {
             call('Undo', this.number);

@@ -195,6 +195,55 @@ describe('the lists', () => {
         await page.close();
     });
 
+    // When a calculation is saved for a reload: when the page is next idle; after a short timer
+    // where the browser has no idle callbacks (WebKit); at once when the page is hidden.
+    const savings = [
+        ['when the page is idle', () => {}, false],
+        ['without idle callbacks, as in WebKit', () => { window.requestIdleCallback = undefined; }, false],
+        ['at once when hidden, the page never idle', () => { window.requestIdleCallback = () => 0; }, true],
+    ];
+    for (const [name, setup, hide] of savings) {
+        it(`are saved ${name}`, async () => {
+            const page = await phonePage(browser);
+            await page.evaluateOnNewDocument(setup);
+            await open(page, `${server.origin}/index.html#iso`);
+            await runSequence(page, 'iso', { name, steps: [cases.iso[0].steps[0]] });
+            if (hide) {
+                await page.evaluate(() => {
+                    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+                    document.dispatchEvent(new Event('visibilitychange'));
+                });
+            }
+            const saved = () => JSON.parse(sessionStorage.getItem('brusvol.iso'))?.steps?.length === 1;
+            await page.waitForFunction(saved, { polling: 10, timeout: hide ? 50 : 2000 });
+            await page.close();
+        });
+    }
+
+    // What a tab's storage may hold from an older page, or a browser in another language: the page
+    // starts with what it can use and calculates as ever.
+    const [first] = cases.iso[0].steps;
+    const storedRows = [
+        ['not JSON', '{', [], '___'],
+        ['steps of another kind', '{"steps":[5,null,{"inputs":"3"},{"separator":","}]}', [], '___'],
+        ['an undo with nothing to undo', '{"steps":[{"undo":true}]}', [], '___'],
+        ['a step under the point', '{"steps":[{"separator":".","inputs":["3,5","20","4",""]}]}',
+            [first.line.replace('0,520', '0.520')], '0.520'],
+    ];
+    for (const [name, stored, lines, total] of storedRows) {
+        it(`a stored list of ${name} gives way to the calculations`, async () => {
+            const page = await phoneAt('iso');
+            await page.evaluate((text) => sessionStorage.setItem('brusvol.iso', text), stored);
+            await page.reload({ waitUntil: 'load' });
+            await page.evaluate(() => window.brusvolReady);
+            const from = { lines, total, undoOffered: lines.length > 0 };
+            const step = { ...first, total: lines.length > 0 ? '1,040' : first.total };
+            await runSequence(page, 'iso', { name, steps: [step] }, from);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
+
     // The page saves when idle, and at once when it is left: here it is never idle. The one-file
     // page replays the saved steps and then rehearses the logic on the page itself.
     const where = {
@@ -208,37 +257,41 @@ describe('the lists', () => {
                 window.requestIdleCallback = () => 0;
             });
             await open(page, url());
-            // Each sequence cut before its first undo (or after three steps), the rest run after the
-            // reloads: the undo and the total go on from where they were.
-            const cut = (sequence) => {
-                const undo = sequence.steps.findIndex((step) => step.press === 'undo');
-                return undo > 0 ? undo : 3;
-            };
-            const [iso] = cases.iso.filter((s) => s.steps.length > 3);
-            const [board] = cases.board.filter((s) => s.steps.length > 3);
-            const shownBefore = {
-                iso: await runSequence(page, 'iso', { name: iso.name, steps: iso.steps.slice(0, cut(iso)) }),
-            };
-            await show(page, 'board');
-            shownBefore.board = await runSequence(page, 'board', { name: board.name, steps: board.steps.slice(0, cut(board)) });
+            // A sequence of each calculator in three parts, with two reloads after the first and one
+            // after the second: the lines, the total, the undo and the fields go on as they were.
+            const [iso] = cases.iso.filter((s) => s.steps.length === 5 && s.steps[2].press === 'undo');
+            const [board] = cases.board.filter((s) => s.steps.length === 5);
+            const parts = [{ to: 3, reloads: 2 }, { to: 4, reloads: 1 }, { to: 5, reloads: 0 }];
             const fields = () => page.$$eval('form input, form select', (all) => all.map((f) => `${f.id}=${f.value}`));
-            const fieldsBefore = await fields();
-
-            for (const reload of [1, 2]) {
-                await page.reload({ waitUntil: 'load' });
-                await page.evaluate(() => window.brusvolReady);
-                await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));  // after any rehearsal
-                for (const calculator of ['iso', 'board']) {
+            const shown = { iso: undefined, board: undefined };
+            let from = 0;
+            for (const { to, reloads } of parts) {
+                for (const [calculator, sequence] of [['iso', iso], ['board', board]]) {
                     await show(page, calculator);
-                    assert.deepEqual(await state(page, calculator), shownBefore[calculator], `reload ${reload}: ${calculator}`);
+                    shown[calculator] = await runSequence(page, calculator,
+                        { name: `${sequence.name}, steps ${from + 1} to ${to}`, steps: sequence.steps.slice(from, to) },
+                        shown[calculator]);
                 }
-                assert.deepEqual(await fields(), fieldsBefore, `reload ${reload}: the fields`);
+                from = to;
+                const fieldsBefore = await fields();
+                for (let reload = 1; reload <= reloads; ++reload) {
+                    await page.reload({ waitUntil: 'load' });
+                    await page.evaluate(() => window.brusvolReady);
+                    await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));  // after any rehearsal
+                    for (const calculator of ['iso', 'board']) {
+                        await show(page, calculator);
+                        assert.deepEqual(await state(page, calculator), shown[calculator], `${calculator} after step ${to}, reload ${reload}`);
+                    }
+                    assert.deepEqual(await fields(), fieldsBefore, `the fields after step ${to}, reload ${reload}`);
+                }
             }
-            for (const [calculator, sequence] of [['board', board], ['iso', iso]]) {
-                await show(page, calculator);
-                await runSequence(page, calculator, { name: `${sequence.name}, after the reloads`,
-                    steps: sequence.steps.slice(cut(sequence)) }, shownBefore[calculator]);
-            }
+            // A cleared list stays cleared; the other is kept.
+            await press(page, 'board', 'clear');
+            await page.reload({ waitUntil: 'load' });
+            await page.evaluate(() => window.brusvolReady);
+            assert.deepEqual(await state(page, 'board'), { lines: [], total: '___', undoOffered: false });
+            await show(page, 'iso');
+            assert.deepEqual(await state(page, 'iso'), shown.iso);
 
             const fresh = await phonePage(browser);
             await open(fresh, url());
