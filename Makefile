@@ -240,7 +240,7 @@ test-debian13:
 	@scripts/debian-chroot.sh trixie CI=true make test
 
 # The web edition: the page and the logic as WebAssembly in build/web/, and build/web/brusvol.html,
-# the same page in one file (not part of `make test`). Debian's emscripten keeps its prebuilt
+# the same page in one file (`make test` builds it for the browser tests). Debian's emscripten keeps its prebuilt
 # libraries in a cache that only root may lock: the build uses a copy of symbolic links to them
 # under build/, and Debian's Node modules (NODE_PATH) whichever Node runs it.
 EM_CACHE_DIR := build/emscripten-cache
