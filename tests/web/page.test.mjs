@@ -192,6 +192,8 @@ describe('the lists', () => {
         assert.ok(afterCalculation.includes(calculation.total), afterCalculation);
         await press(page, 'iso', 'undo');
         assert.ok((await spoken()).includes(undo.total), await spoken());
+        // The undo button has gone: the focus is on the list, not lost to the page.
+        assert.equal(await page.evaluate(() => document.activeElement.matches('#iso ol.lines')), true);
         await page.close();
     });
 
@@ -322,6 +324,20 @@ describe('on a phone', () => {
         }
         await page.close();
     });
+
+    // The address's fragment names the calculator shown and the tab marked as current.
+    for (const [hash, shown] of [['', 'iso'], ['#gost', 'gost'], ['#board', 'board'], ['#nothing', 'iso']]) {
+        it(`the address ${JSON.stringify(hash)} shows ${shown}`, async () => {
+            const page = await phonePage(browser);
+            await open(page, `${server.origin}/index.html${hash}`);
+            const seen = await page.evaluate((ids) => ({
+                sections: ids.filter((id) => document.getElementById(id).checkVisibility()),
+                current: [...document.querySelectorAll('nav a[aria-current="page"]')].map((a) => a.hash),
+            }), calculators);
+            assert.deepEqual(seen, { sections: [shown], current: [`#${shown}`] });
+            await page.close();
+        });
+    }
 
     it('the page is Russian, and shows the version and the maker\'s link', async () => {
         const page = await phoneAt();
