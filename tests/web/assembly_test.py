@@ -77,14 +77,23 @@ class Assembly(unittest.TestCase):
                 finally:
                     path.write_bytes(kept)
 
-    def test_an_edition_over_the_limits_is_refused(self):
-        wasm = self.inputs / "brusvol-logic.wasm"
-        with open("/dev/urandom", "rb") as noise:  # does not compress
-            wasm.write_bytes(wasm.read_bytes() + noise.read(300 * 1024))
-        result = self.assemble("big")
-        self.assertNotEqual(result.returncode, 0)
-        self.assertIn("over the limits", result.stderr)
-
+    def test_an_edition_over_either_limit_is_refused(self):
+        # Noise that does not compress in a file that brusvol.html leaves out; zeros that do in
+        # the module, which brusvol.html carries as base64.
+        with open("/dev/urandom", "rb") as noise:
+            grown = {"the files compressed": ("pages/manifest.webmanifest", noise.read(250 * 1024)),
+                     "brusvol.html": ("brusvol-logic.wasm", bytes(400 * 1024))}
+        for limit, (name, more) in grown.items():
+            with self.subTest(limit=limit):
+                path = self.inputs / name
+                kept = path.read_bytes()
+                path.write_bytes(kept + more)
+                try:
+                    result = self.assemble("big")
+                finally:
+                    path.write_bytes(kept)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn("over the limits", result.stderr)
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -210,14 +210,17 @@ describe('the lists', () => {
             await page.evaluateOnNewDocument(setup);
             await open(page, `${server.origin}/index.html#iso`);
             await runSequence(page, 'iso', { name, steps: [cases.iso[0].steps[0]] });
+            const saved = () => JSON.parse(sessionStorage.getItem('brusvol.iso'))?.steps?.length === 1;
             if (hide) {
-                await page.evaluate(() => {
+                // Saved by the time the event has been handled.
+                assert.equal(await page.evaluate(() => {
                     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
                     document.dispatchEvent(new Event('visibilitychange'));
-                });
+                    return JSON.parse(sessionStorage.getItem('brusvol.iso'))?.steps?.length === 1;
+                }), true);
+            } else {
+                await page.waitForFunction(saved, { polling: 10, timeout: 2000 });
             }
-            const saved = () => JSON.parse(sessionStorage.getItem('brusvol.iso'))?.steps?.length === 1;
-            await page.waitForFunction(saved, { polling: 10, timeout: hide ? 50 : 2000 });
             await page.close();
         });
     }
@@ -260,10 +263,10 @@ describe('the lists', () => {
             });
             await open(page, url());
             // A sequence of each calculator in three parts, with two reloads after the first and one
-            // after the second: the lines, the total, the undo and the fields go on as they were.
+            // after each other: the lines, the total, the undo and the fields go on as they were.
             const [iso] = cases.iso.filter((s) => s.steps.length === 5 && s.steps[2].press === 'undo');
             const [board] = cases.board.filter((s) => s.steps.length === 5);
-            const parts = [{ to: 3, reloads: 2 }, { to: 4, reloads: 1 }, { to: 5, reloads: 0 }];
+            const parts = [{ to: 3, reloads: 2 }, { to: 4, reloads: 1 }, { to: 5, reloads: 1 }];
             const fields = () => page.$$eval('form input, form select', (all) => all.map((f) => `${f.id}=${f.value}`));
             const shown = { iso: undefined, board: undefined };
             let from = 0;
@@ -287,7 +290,7 @@ describe('the lists', () => {
                     assert.deepEqual(await fields(), fieldsBefore, `the fields after step ${to}, reload ${reload}`);
                 }
             }
-            // A cleared list stays cleared; the other is kept.
+            // A list cleared after the last save stays cleared; the other is kept.
             await press(page, 'board', 'clear');
             await page.reload({ waitUntil: 'load' });
             await page.evaluate(() => window.brusvolReady);
