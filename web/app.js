@@ -320,8 +320,28 @@
       else link.removeAttribute('aria-current');
     }
   }
-  showCalculator();
-  window.addEventListener('hashchange', showCalculator);
+
+  // What this browser lacks for the calculators: WebAssembly (missing, or refused by the page's
+  // policy, which the smallest module shows at once) or the logic's script; null if nothing.
+  const EMPTY_MODULE = new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]);
+  function lacking() {
+    try {
+      new WebAssembly.Module(EMPTY_MODULE);
+    } catch (error) {
+      return 'wasm';
+    }
+    return typeof createBrusvolLogic === 'function' ? null : 'script';
+  }
+
+  // The calculators, their tabs and the footer give way to the page's message saying what the
+  // browser lacks: nothing is left that would do nothing.
+  function cannotRun(lack) {
+    window.removeEventListener('hashchange', showCalculator);
+    for (const part of document.querySelectorAll('nav, main > section, footer')) part.hidden = true;
+    const message = document.getElementById('cannot-run');
+    message.querySelector(`[data-lacks="${lack}"]`).hidden = false;
+    message.hidden = false;
+  }
 
   function start(module) {
     logic = module;
@@ -336,22 +356,35 @@
     if (inOneFile) for (const part of REHEARSED_PARTS) setTimeout(() => call('Rehearse', part), 0);
   }
 
-  window.brusvolReady = new Promise((resolve, reject) => {
-    if (typeof createBrusvolLogic !== 'function') {
-      reject(new Error('the logic script did not load'));
-      return;
-    }
+  // The logic and the separator; the page's controls show once they answer (style.css).
+  async function load() {
     // The one-file page carries the WebAssembly in itself, as base64 in a data block.
     const embedded = document.getElementById('logic-wasm');
     const options = embedded
       ? { wasmBinary: Uint8Array.from(atob(embedded.textContent.trim()), (c) => c.charCodeAt(0)) }
       : {};
-    Promise.all([createBrusvolLogic(options), separatorSetting()]).then(([module, setting]) => {
-      separator = setting;
-      start(module);
-      resolve();
-    }, reject);
-  });
+    const [module, setting] = await Promise.all([createBrusvolLogic(options), separatorSetting()]);
+    separator = setting;
+    start(module);
+    document.body.dataset.state = 'ready';
+  }
+
+  // What is known at once is said before anything is shown; a logic that fails later (its
+  // WebAssembly not fetched, or not compiled) says so when it fails.
+  const lack = lacking();
+  if (lack) {
+    cannotRun(lack);
+    window.brusvolReady = Promise.reject(new Error(`this browser lacks ${lack}`));
+  } else {
+    showCalculator();
+    window.addEventListener('hashchange', showCalculator);
+    window.brusvolReady = load().catch((error) => {
+      cannotRun('script');
+      throw error;
+    });
+  }
+  // Tests await the promise; the page itself has nothing more to do with a failure.
+  window.brusvolReady.catch(() => {});
 
   // Offline after the first visit; a page opened from a file (brusvol.html) has no worker.
   if ('serviceWorker' in navigator && document.querySelector('link[rel=manifest]')) {
