@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's behaviour. Every figure, line, total and message comes from the C++ logic (compiled
 // to WebAssembly, reached through src/web/web_binding.cpp); this script only moves texts between
-// the fields, the logic and the page, and keeps the calculations of this tab in sessionStorage
-// so that a reload computes them again.
+// the fields, the logic and the page (and a list, as the page shows it, to the share sheet or the
+// clipboard), and keeps the calculations of this tab in sessionStorage so that a reload computes
+// them again.
 'use strict';
 
 (() => {
@@ -107,6 +108,9 @@
       this.total = this.section.querySelector('output[name=total]');
       this.totalText = this.section.querySelector('.total');
       this.undoButton = this.section.querySelector('button[name=undo]');
+      this.title = this.section.querySelector('h2');
+      this.sendButton = this.section.querySelector('button[name=send]');
+      this.sentNote = this.section.querySelector('.sent-note');
       this.key = 'brusvol.' + id;
       this.saved = { fields: {}, steps: [] };
     }
@@ -153,6 +157,7 @@
       });
       this.form.addEventListener('submit', (event) => event.preventDefault());
       this.section.querySelector('button[name=clear]').addEventListener('click', () => this.clear());
+      this.sendButton.addEventListener('click', () => this.send());
       if (this.isLog) this.undoButton.addEventListener('click', () => this.undo());
       else {
         this.section.querySelector('button[name=perCubicMetre]')
@@ -232,6 +237,7 @@
         return item;
       }));
       this.showUndo();
+      this.showSend();
     }
 
     showUndo() {
@@ -251,6 +257,7 @@
       this.lines.append(item);
       this.total.textContent = replyText(1);
       this.showUndo();
+      this.showSend();
       this.saved.steps.push({ separator, inputs });
       this.save();
       announce(line + ' ' + this.totalText.textContent);
@@ -262,6 +269,7 @@
       this.total.textContent = replyText(0);
       this.lines.lastElementChild?.remove();
       this.showUndo();
+      this.showSend();
       // The button has gone: the list takes the focus, as on the desktop.
       this.lines.focus();
       this.saved.steps.push({ undo: true });
@@ -275,6 +283,40 @@
       this.saved.steps = [];
       this.save();
       announce(this.totalText.textContent);
+    }
+
+    // Sending is offered only with lines to send; a word about the last sending goes with the list
+    // it was about.
+    showSend() {
+      this.sendButton.hidden = this.lines.childElementCount === 0;
+      this.sentNote.hidden = true;
+    }
+
+    // The list as the page shows it (the title, the lines, the total line) goes to the phone's
+    // share sheet; where there is none, or it fails other than by the user's cancelling, to the
+    // clipboard, which is then said on the screen and to a screen reader.
+    async send() {
+      const title = this.title.textContent;
+      const lines = [...this.lines.children].map((line) => line.textContent);
+      const text = [title, ...lines, this.totalText.textContent].join('\n');
+      if (typeof navigator.share === 'function') {
+        try {
+          await navigator.share({ title, text });
+          return;
+        } catch (error) {
+          if (error?.name === 'AbortError') return;
+        }
+      }
+      let copied = true;
+      try {
+        await navigator.clipboard.writeText(text);
+      } catch (error) {
+        copied = false;  // no clipboard (a page not served securely) or none allowed
+      }
+      const said = copied ? announcer.dataset.copied : announcer.dataset.notCopied;
+      this.sentNote.textContent = said;
+      this.sentNote.hidden = false;
+      announce(said);
     }
 
     boardsPerCubicMetre() {
