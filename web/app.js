@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's behaviour. Every figure, line, total and message comes from the C++ logic (compiled
 // to WebAssembly, reached through src/web/web_binding.cpp); this script only moves texts between
-// the fields, the logic and the page, and keeps the calculations of this tab in sessionStorage
-// so that a reload computes them again.
+// the fields, the logic and the page (and a list, as the page shows it, to the share sheet or the
+// clipboard), and keeps the calculations of this tab in sessionStorage so that a reload computes
+// them again.
 'use strict';
 
 (() => {
@@ -107,6 +108,9 @@
       this.total = this.section.querySelector('output[name=total]');
       this.totalText = this.section.querySelector('.total');
       this.undoButton = this.section.querySelector('button[name=undo]');
+      this.title = this.section.querySelector('h2');
+      this.sendButton = this.section.querySelector('button[name=send]');
+      this.sentNote = this.section.querySelector('.sent-note');
       this.key = 'brusvol.' + id;
       this.saved = { fields: {}, steps: [] };
     }
@@ -153,6 +157,7 @@
       });
       this.form.addEventListener('submit', (event) => event.preventDefault());
       this.section.querySelector('button[name=clear]').addEventListener('click', () => this.clear());
+      this.sendButton.addEventListener('click', () => this.send());
       if (this.isLog) this.undoButton.addEventListener('click', () => this.undo());
       else {
         this.section.querySelector('button[name=perCubicMetre]')
@@ -233,6 +238,7 @@
         return item;
       }));
       this.showUndo();
+      this.showSend();
     }
 
     showUndo() {
@@ -252,6 +258,7 @@
       this.lines.append(item);
       this.total.textContent = replyText(1);
       this.showUndo();
+      this.showSend();
       this.saved.steps.push({ separator, inputs });
       this.save();
       announce(line + ' ' + this.totalText.textContent);
@@ -263,6 +270,7 @@
       this.total.textContent = replyText(0);
       this.lines.lastElementChild?.remove();
       this.showUndo();
+      this.showSend();
       // The button has gone: the list takes the focus, as on the desktop.
       this.lines.focus();
       this.saved.steps.push({ undo: true });
@@ -276,6 +284,40 @@
       this.saved.steps = [];
       this.save();
       announce(this.totalText.textContent);
+    }
+
+    // Sending is offered only with lines to send; a word about the last sending goes with the list
+    // it was about.
+    showSend() {
+      this.sendButton.hidden = this.lines.childElementCount === 0;
+      this.sentNote.hidden = true;
+    }
+
+    // The list as the page shows it (the title, the lines, the total line) goes to the phone's
+    // share sheet; where there is none, or it fails other than by the user's cancelling, to the
+    // clipboard, which is then said on the screen and to a screen reader.
+    async send() {
+      const title = this.title.textContent;
+      const lines = [...this.lines.children].map((line) => line.textContent);
+      const text = [title, ...lines, this.totalText.textContent].join('\n');
+      if (typeof navigator.share === 'function') {
+        try {
+          await navigator.share({ title, text });
+          return;
+        } catch (error) {
+          if (error?.name === 'AbortError') return;
+        }
+      }
+      let copied = true;
+      try {
+        await navigator.clipboard.writeText(text);
+      } catch (error) {
+        copied = false;  // no clipboard (a page not served securely) or none allowed
+      }
+      const said = copied ? announcer.dataset.copied : announcer.dataset.notCopied;
+      this.sentNote.textContent = said;
+      this.sentNote.hidden = false;
+      announce(said);
     }
 
     boardsPerCubicMetre() {
@@ -321,8 +363,28 @@
       else link.removeAttribute('aria-current');
     }
   }
-  showCalculator();
-  window.addEventListener('hashchange', showCalculator);
+
+  // What this browser lacks for the calculators: WebAssembly (missing, or refused by the page's
+  // policy, which the smallest module shows at once) or the logic's script; null if nothing.
+  const EMPTY_MODULE = new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]);
+  function lacking() {
+    try {
+      new WebAssembly.Module(EMPTY_MODULE);
+    } catch (error) {
+      return 'wasm';
+    }
+    return typeof createBrusvolLogic === 'function' ? null : 'script';
+  }
+
+  // The calculators, their tabs and the footer give way to the page's message saying what the
+  // browser lacks: nothing is left that would do nothing.
+  function cannotRun(lack) {
+    window.removeEventListener('hashchange', showCalculator);
+    for (const part of document.querySelectorAll('nav, main > section, footer')) part.hidden = true;
+    const message = document.getElementById('cannot-run');
+    message.querySelector(`[data-lacks="${lack}"]`).hidden = false;
+    message.hidden = false;
+  }
 
   function start(module) {
     logic = module;
@@ -337,22 +399,35 @@
     if (inOneFile) for (const part of REHEARSED_PARTS) setTimeout(() => call('Rehearse', part), 0);
   }
 
-  window.brusvolReady = new Promise((resolve, reject) => {
-    if (typeof createBrusvolLogic !== 'function') {
-      reject(new Error('the logic script did not load'));
-      return;
-    }
+  // The logic and the separator; the page's controls show once they answer (style.css).
+  async function load() {
     // The one-file page carries the WebAssembly in itself, as base64 in a data block.
     const embedded = document.getElementById('logic-wasm');
     const options = embedded
       ? { wasmBinary: Uint8Array.from(atob(embedded.textContent.trim()), (c) => c.charCodeAt(0)) }
       : {};
-    Promise.all([createBrusvolLogic(options), separatorSetting()]).then(([module, setting]) => {
-      separator = setting;
-      start(module);
-      resolve();
-    }, reject);
-  });
+    const [module, setting] = await Promise.all([createBrusvolLogic(options), separatorSetting()]);
+    separator = setting;
+    start(module);
+    document.body.dataset.state = 'ready';
+  }
+
+  // What is known at once is said before anything is shown; a logic that fails later (its
+  // WebAssembly not fetched, or not compiled) says so when it fails.
+  const lack = lacking();
+  if (lack) {
+    cannotRun(lack);
+    window.brusvolReady = Promise.reject(new Error(`this browser lacks ${lack}`));
+  } else {
+    showCalculator();
+    window.addEventListener('hashchange', showCalculator);
+    window.brusvolReady = load().catch((error) => {
+      cannotRun('script');
+      throw error;
+    });
+  }
+  // Tests await the promise; the page itself has nothing more to do with a failure.
+  window.brusvolReady.catch(() => {});
 
   // Offline after the first visit; a page opened from a file (brusvol.html) has no worker.
   if ('serviceWorker' in navigator && document.querySelector('link[rel=manifest]')) {

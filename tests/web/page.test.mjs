@@ -414,7 +414,7 @@ describe('marks and field borders stand out', () => {
         it(scheme, async () => {
             const page = await pageInScheme(features, 'board');
             const weak = [];
-            for (const selector of ['#board input', '#board button', 'nav a']) {
+            for (const selector of ['#board input', '#board button:not([hidden])', 'nav a']) {
                 const count = await page.$$eval(selector, (all) => all.length);
                 for (let i = 0; i < count; ++i) {
                     await page.evaluate((sel, n) => document.querySelectorAll(sel)[n].blur(), selector, i);
