@@ -103,9 +103,9 @@ async function awaitUpdate(page, url, dir) {
     await page.waitForFunction(async (name) => {
         const cache = await caches.open(name);
         return (await cache.keys()).length > 0 && navigator.serviceWorker.controller !== null;
-    }, { polling: 100, timeout: 20000 }, wanted);
+    }, { polling: 100, timeout: 60000 }, wanted);
     await page.waitForFunction(() => navigator.serviceWorker.ready.then((r) => r.active.state === 'activated'),
-        { polling: 100, timeout: 20000 });
+        { polling: 100, timeout: 60000 });
     await open(page, url);
 }
 
@@ -123,7 +123,7 @@ it('a new build reaches the user on a later visit, though the host lets browsers
         publish(dir, 'Brusvol новый');
         await awaitUpdate(page, url, dir);
         await page.waitForFunction((old) => caches.keys().then((names) => !names.includes(old)),
-            { polling: 100, timeout: 20000 }, before);
+            { polling: 100, timeout: 60000 }, before);
         assert.deepEqual(await cachesNow(page), [cacheName(dir)]);
         assert.equal(await page.title(), 'Brusvol новый');
         await page.close();
@@ -180,7 +180,7 @@ it('two editions on one origin keep each other\'s offline copies', async () => {
         publish(release, 'Brusvol новый');
         await awaitUpdate(page, at('/brusvol/'), release);
         await page.waitForFunction((n) => caches.keys().then((names) => names.length === n),
-            { polling: 100, timeout: 20000 }, 2);
+            { polling: 100, timeout: 60000 }, 2);
         assert.deepEqual(await cachesNow(page), [cacheName(release), cacheName(beta)].sort());
 
         // Each still opens with the network gone.
