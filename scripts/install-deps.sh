@@ -132,7 +132,6 @@ fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
 # Packages of another architecture (name:arch) need it added to dpkg before apt reads the lists.
 for p in "${missing[@]}"; do
     [[ $p == *:* ]] || continue
@@ -190,7 +189,10 @@ for p in "${missing[@]}"; do
 done
 if [ ${#install[@]} -gt 0 ]; then
     echo "Installing: ${install[*]}"
-    $sudo apt-get install -y -qq --no-install-recommends "${install[@]}"
+    # Debconf's questions take their defaults. sudo passes on no environment of the caller's, so
+    # the setting is given with the command.
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${install[@]}"
 fi
 if [ ${#no_wine[@]} -gt 0 ]; then
     echo "install-deps: ${release} has no Wine (apt has no ${no_wine[*]}): the Windows program" \
