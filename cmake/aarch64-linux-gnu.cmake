@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles for 64-bit ARM Linux with Debian's cross compiler (g++-aarch64-linux-gnu). The
 # test programs run under qemu's user-mode emulator, found here unless an emulator is given.
+# BRUSVOL_AARCH64_ROOT names another folder to look in for the arm64 C libraries than this machine's
+# root (a test's fake one; empty, the default, is /).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
@@ -26,11 +28,13 @@ if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
         # compiler's, a program's first thread never starts. Elsewhere qemu takes the cross
         # compiler's (named in the environment: the window tests' runner, cmake -P, would take
         # qemu's -L as its own).
-        if(EXISTS /lib/ld-linux-aarch64.so.1)
+        # libc6:arm64 installs its loader in /lib; the cross compiler's is always in its own folder.
+        if(EXISTS ${BRUSVOL_AARCH64_ROOT}/lib/ld-linux-aarch64.so.1)
             set(CMAKE_CROSSCOMPILING_EMULATOR ${BRUSVOL_QEMU_AARCH64})
         else()
             set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
-                QEMU_LD_PREFIX=/usr/${BRUSVOL_CROSS_TRIPLET} ${BRUSVOL_QEMU_AARCH64})
+                QEMU_LD_PREFIX=${BRUSVOL_AARCH64_ROOT}/usr/${BRUSVOL_CROSS_TRIPLET}
+                ${BRUSVOL_QEMU_AARCH64})
         endif()
     endif()
 endif()

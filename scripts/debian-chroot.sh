@@ -24,10 +24,11 @@ if [ "${1:-}" = --in-namespace ]; then
     run=$1 shared=$2
     shift 2
     cleanup() {
-        # Daemons the command left (wineserver, an X server) hold the mounts: end them by id.
+        # Daemons the command left (wineserver, an X server) hold the mounts: end them by id. Each
+        # process's root is compared as a file (-ef), not read by a command per process.
         local p
         for p in /proc/[0-9]*; do
-            [ "$(readlink "$p/root" 2>/dev/null)" = "$run" ] && kill -9 "${p#/proc/}" 2>/dev/null
+            [ "$p/root" -ef "$run" ] && kill -9 "${p#/proc/}" 2>/dev/null
         done
         umount -R "$run/work/shared" "$run/dev" "$run/sys" "$run/proc" 2>/dev/null || true
     }

@@ -111,12 +111,18 @@ if ! command -v dpkg >/dev/null; then
     exit 0
 fi
 
-# A package installed for two architectures (multiarch, make test-arm64) is named with the build
-# machine's: dpkg calls the bare name ambiguous.
+# What dpkg knows of these packages, asked once: a line "name architecture state" for each
+# architecture of each (a package removed with its configuration kept is still there).
 native="$(dpkg --print-architecture 2>/dev/null)" || native=""
+states=$'\n'"$(dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Status}\n' \
+    "${packages[@]%:*}" 2>/dev/null || true)"$'\n'
+# Installed for the build machine or for every architecture, or for the architecture named
+# (name:arch, make test-arm64).
 installed() {
-    dpkg -s "$1" >/dev/null 2>&1 && return 0
-    [[ $1 != *:* ]] && dpkg -s "$1:$native" >/dev/null 2>&1
+    local name=${1%:*} arch=$native
+    [ "$name" = "$1" ] || arch=${1##*:}
+    [[ $states == *$'\n'"$name $arch installed"$'\n'* ||
+        $states == *$'\n'"$name all installed"$'\n'* ]]
 }
 
 missing=()
@@ -132,7 +138,6 @@ fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
 # Packages of another architecture (name:arch) need it added to dpkg before apt reads the lists.
 for p in "${missing[@]}"; do
     [[ $p == *:* ]] || continue
@@ -190,7 +195,10 @@ for p in "${missing[@]}"; do
 done
 if [ ${#install[@]} -gt 0 ]; then
     echo "Installing: ${install[*]}"
-    $sudo apt-get install -y -qq --no-install-recommends "${install[@]}"
+    # Debconf's questions take their defaults. sudo passes on no environment of the caller's, so
+    # the setting is given with the command.
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${install[@]}"
 fi
 if [ ${#no_wine[@]} -gt 0 ]; then
     echo "install-deps: ${release} has no Wine (apt has no ${no_wine[*]}): the Windows program" \
