@@ -9,8 +9,8 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { gzipSync } from 'node:zlib';
 import {
-    calculators, cases, dialog, enter, launch, open, phonePage, press, runSequence, serve, show,
-    state, waitDialog, webDir,
+    calculators, cases, dialog, engine, enter, launch, onlyIn, open, phonePage, press, runSequence,
+    schemes, serve, show, state, waitDialog, webDir,
 } from './support.mjs';
 
 let browser, server;
@@ -64,7 +64,9 @@ describe('the fields filter what is typed or pasted', () => {
         await page.close();
     });
 
-    it('a paste of 100,000 characters with emoji and right-to-left marks, in under 100 ms', async () => {
+    it('a paste of 100,000 characters with emoji and right-to-left marks, in under 100 ms', {
+        skip: onlyIn(['chromium'], 'the clipboard is opened to the page, and the paste timed, through the DevTools Protocol'),
+    }, async () => {
         await browser.defaultBrowserContext().overridePermissions(server.origin,
             ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
         const page = await phoneAt('board');
@@ -174,38 +176,65 @@ describe('the lists', () => {
         await page.close();
     });
 
-    it('survive a reload, undo included, even one before the page was ever idle; a new tab starts empty', async () => {
-        // The page saves when idle, and at once when it is left: here it is never idle.
-        const page = await phonePage(browser);
-        await page.evaluateOnNewDocument(() => {
-            window.requestIdleCallback = () => 0;
+    // The page saves when idle (where the browser has requestIdleCallback; WebKit has not, and a
+    // timer does it there), and at once when it is left: each way alone must keep the lists.
+    const leavings = {
+        'before the page was ever idle': {
+            async beforeOpen(page) {
+                if (engine === 'webkit') {
+                    assert.equal(await page.evaluate(() => typeof requestIdleCallback), 'undefined',
+                        'WebKit has requestIdleCallback now: keep it from calling back here too');
+                    return;
+                }
+                await page.evaluateOnNewDocument(() => {
+                    window.requestIdleCallback = () => 0;
+                });
+            },
+        },
+        // As a phone may end a tab in the background: what the page writes once it is left is
+        // lost, and only what it saved while idle remains.
+        'unannounced, the page idle a while before': {
+            async beforeReload(page) {
+                await page.evaluate(() => new Promise((done) => setTimeout(done, 1500)));
+                await page.evaluate(() => {
+                    Storage.prototype.setItem = () => {};
+                });
+            },
+        },
+    };
+    for (const [leaving, { beforeOpen, beforeReload }] of Object.entries(leavings)) {
+        it(`survive a reload ${leaving}, undo included; a new tab starts empty`, async () => {
+            const page = await phonePage(browser);
+            await beforeOpen?.(page);
+            await open(page, `${server.origin}/index.html#iso`);
+            const [iso] = cases.iso.filter((s) => s.steps.length > 2);
+            // Up to the first undo: the undo is then still offered.
+            const undoAt = iso.steps.findIndex((step) => step.press === 'undo');
+            await runSequence(page, 'iso', { name: iso.name, steps: iso.steps.slice(0, undoAt) });
+            await show(page, 'board');
+            await runSequence(page, 'board', cases.board[0]);
+            const before = { iso: await state(page, 'iso'), board: await state(page, 'board') };
+            await beforeReload?.(page);
+
+            await page.reload({ waitUntil: 'load' });
+            await page.evaluate(() => window.brusvolReady);
+            for (const calculator of ['iso', 'board']) {
+                assert.deepEqual(await state(page, calculator), before[calculator], calculator);
+            }
+            await show(page, 'iso');
+            await press(page, 'iso', 'undo');
+            assert.equal((await state(page, 'iso')).total, iso.steps[undoAt].total);
+            assert.deepEqual(page.errors, []);
+
+            const fresh = await phoneAt();
+            for (const calculator of calculators) {
+                assert.deepEqual(await state(fresh, calculator),
+                    { lines: [], total: '___', undoOffered: false }, calculator);
+            }
+            await fresh.close();
+            await page.close();
         });
-        await open(page, `${server.origin}/index.html#iso`);
-        const [iso] = cases.iso.filter((s) => s.steps.length > 2);
-        // Up to the first undo: the undo is then still offered.
-        const undoAt = iso.steps.findIndex((step) => step.press === 'undo');
-        await runSequence(page, 'iso', { name: iso.name, steps: iso.steps.slice(0, undoAt) });
-        await show(page, 'board');
-        await runSequence(page, 'board', cases.board[0]);
-        const before = { iso: await state(page, 'iso'), board: await state(page, 'board') };
-
-        await page.reload({ waitUntil: 'load' });
-        await page.evaluate(() => window.brusvolReady);
-        for (const calculator of ['iso', 'board']) {
-            assert.deepEqual(await state(page, calculator), before[calculator], calculator);
-        }
-        await show(page, 'iso');
-        await press(page, 'iso', 'undo');
-        assert.equal((await state(page, 'iso')).total, iso.steps[undoAt].total);
-
-        const fresh = await phoneAt();
-        for (const calculator of calculators) {
-            assert.deepEqual(await state(fresh, calculator),
-                { lines: [], total: '___', undoOffered: false }, calculator);
-        }
-        await fresh.close();
-        await page.close();
-    });
+    }
 });
 
 describe('on a phone', () => {
@@ -242,22 +271,21 @@ describe('on a phone', () => {
     });
 });
 
-const schemes = {
-    light: [{ name: 'prefers-color-scheme', value: 'light' }],
-    dark: [{ name: 'prefers-color-scheme', value: 'dark' }],
-    'forced colours': [{ name: 'forced-colors', value: 'active' }],
-};
-
-// A phone's page in a colour scheme. puppeteer's own call knows no forced-colors: the protocol's does.
-async function pageInScheme(features, hash = 'iso') {
-    const page = await phonePage(browser);
-    const session = await page.createCDPSession();
-    await session.send('Emulation.setEmulatedMedia', { features });
+// A phone's page in a colour scheme, in a browser launched in it, one for each scheme, kept for
+// the tests of this file.
+const schemed = {};
+after(async () => {
+    for (const launched of Object.values(schemed)) await (await launched).close();
+});
+async function pageInScheme(scheme, hash = 'iso') {
+    schemed[scheme] ??= launch('ru-RU', { scheme });
+    const page = await phonePage(await schemed[scheme]);
     await open(page, `${server.origin}/index.html#${hash}`);
-    const [{ name, value }] = features;
-    assert.ok(await page.evaluate((query) => matchMedia(query).matches, `(${name}: ${value})`));
+    assert.ok(await page.evaluate((query) => matchMedia(query).matches, schemes[scheme]), schemes[scheme]);
     return page;
 }
+const noForcedColours = onlyIn(['chromium', 'firefox'], 'WebKit has no forced-colours mode (nor has Safari)');
+const skipIn = (scheme) => ({ skip: scheme === 'forced colours' && noForcedColours });
 
 describe('the keyboard', () => {
     it('reaches every control of the calculator shown, the navigation and the link', async () => {
@@ -294,9 +322,9 @@ describe('the keyboard', () => {
 // Field borders and the focus mark against the ground around them, at least 3:1, in each scheme
 // (axe-core measures the text).
 describe('marks and field borders stand out', () => {
-    for (const [scheme, features] of Object.entries(schemes)) {
-        it(scheme, async () => {
-            const page = await pageInScheme(features, 'board');
+    for (const scheme of Object.keys(schemes)) {
+        it(scheme, skipIn(scheme), async () => {
+            const page = await pageInScheme(scheme, 'board');
             const weak = [];
             for (const selector of ['#board input', '#board button', 'nav a']) {
                 const count = await page.$$eval(selector, (all) => all.length);
@@ -352,9 +380,9 @@ describe('marks and field borders stand out', () => {
 
 describe('axe-core finds no violation', () => {
     const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-    for (const [scheme, features] of Object.entries(schemes)) {
-        it(scheme, async () => {
-            const page = await pageInScheme(features);
+    for (const scheme of Object.keys(schemes)) {
+        it(scheme, skipIn(scheme), async () => {
+            const page = await pageInScheme(scheme);
             await page.evaluate(axeSource);
             const violations = async (where) => {
                 const found = await page.evaluate(async () => (await window.axe.run(document)).violations
