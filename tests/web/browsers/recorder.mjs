@@ -5,7 +5,7 @@
 import { createHash } from 'node:crypto';
 
 // Uncaught errors and rejections, console.error, what the policy refused, and every URL the page
-// asked for (the page's own, then what the browser's resource timing lists).
+// asked for (the page's own, what the policy refused, what the browser's resource timing lists).
 const script = `(() => {
   const errors = [];
   const requests = [location.href];
@@ -13,8 +13,10 @@ const script = `(() => {
     ? String(event.error ?? event.message)
     : 'failed to load ' + (event.target.src || event.target.href)), true);
   addEventListener('unhandledrejection', (event) => errors.push(String(event.reason)));
-  document.addEventListener('securitypolicyviolation', (event) =>
-    errors.push('refused ' + event.blockedURI + ' by ' + event.violatedDirective));
+  document.addEventListener('securitypolicyviolation', (event) => {
+    requests.push(event.blockedURI);
+    errors.push('refused ' + event.blockedURI + ' by ' + event.violatedDirective);
+  });
   const consoleError = console.error.bind(console);
   console.error = (...parts) => {
     errors.push(parts.map(String).join(' '));
