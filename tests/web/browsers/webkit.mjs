@@ -86,9 +86,13 @@ async function startDriver(env) {
     return { driverProcess: child, url };
 }
 
-// The browsers running: their programs end with this process, however its tests end.
+// The browsers running: their programs end with this process, however its tests end, also when
+// it is interrupted or told to end (as puppeteer does for Chromium and Firefox).
 const running = new Set();
 process.on('exit', () => running.forEach((browser) => browser.stop()));
+for (const [signal, number] of [['SIGINT', 2], ['SIGTERM', 15], ['SIGHUP', 1]]) {
+    process.once(signal, () => process.exit(128 + number));
+}
 
 // A browser here is what its pages share: the X server, the language, the colour scheme and the
 // pixel ratio. Each page is a MiniBrowser of its own, with a driver of its own: only a
