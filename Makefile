@@ -24,9 +24,9 @@ configure: check-deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-# The whole suite (the web edition built first, for its tests in Chromium), the logic's tests built
-# for arm64 and for WebAssembly, then the format and
-# clang-tidy checks, again under the sanitizers, 10 s of each fuzzer and the packager's build.
+# The whole suite (the web edition built first, for its tests in Chromium, Firefox and WebKit), the
+# logic's tests built for arm64 and for WebAssembly, then the format and clang-tidy checks, again
+# under the sanitizers, 10 s of each fuzzer and the packager's build.
 test: deps
 	@$(MAKE) --no-print-directory build
 	@$(MAKE) --no-print-directory web web-test-tools
@@ -254,6 +254,14 @@ web:
 	fi
 	cmake --preset web
 	cmake --build --preset web
+
+# Pictures of the web edition at 360 x 640 after a calculation, light and dark, in Chromium
+# (iso-light.png, board-dark.png, ...) and in WebKit (webkit-iso-light.png, ...), and of the page
+# whose policy keeps its logic from loading (cannot-run.png, webkit-cannot-run.png), into
+# docs/screenshots/web/.
+.PHONY: screenshots-web
+screenshots-web: web web-test-tools
+	node tests/web/screenshots.mjs docs/screenshots/web
 
 # The web edition served on http://127.0.0.1:8000/ (this machine only) until interrupted.
 web-serve: web

@@ -39,11 +39,15 @@ arm64_core=(g++-aarch64-linux-gnu qemu-user)
 wasm=(emscripten)
 
 # The web edition and its tests in a real browser: emscripten builds the logic as WebAssembly,
-# rsvg-convert draws the icons, Python assembles the page; Debian's Chromium runs headless under
-# Node, whose npm installs the pinned test tools (tests/web/package-lock.json). Debian 12 and 13
-# package npm apart from Node, while a Node from elsewhere brings its own: npm only where none is
-# at hand.
-web_packages=(emscripten librsvg2-bin python3 chromium nodejs)
+# rsvg-convert draws the icons, Python assembles the page; the browsers run under Node, whose npm
+# installs the pinned test tools (tests/web/package-lock.json): Chromium and Firefox ESR headless,
+# WebKitGTK's MiniBrowser (libwebkit2gtk-4.1-0, which the driver brings) through WebKitWebDriver in
+# an X server of its own, in a Russian locale that the tests compile (locales has the sources).
+# Debian 13's webkit2gtk-driver is a transitional package for webkitgtk-webdriver, the same driver
+# for the same MiniBrowser. Debian 12 and 13 package npm apart from Node, while a Node from
+# elsewhere brings its own: npm only where none is at hand.
+web_packages=(emscripten librsvg2-bin python3 chromium firefox-esr webkit2gtk-driver xvfb locales
+              nodejs)
 command -v npm >/dev/null || web_packages+=(npm)
 
 case "$group" in

@@ -4,7 +4,8 @@
 // best practices 100, naming the audits that cost points, or when the first calculation takes
 // longer than a frame with the CPU slowed four times.
 import lighthouse from 'lighthouse';
-import { launch, open, phonePage, serve } from './support.mjs';
+import { launchChromium } from './browsers/chromium.mjs';
+import { open, phonePage, serve } from './support.mjs';
 
 const wanted = { performance: 95, accessibility: 100, 'best-practices': 100 };
 
@@ -12,7 +13,7 @@ const wanted = { performance: 95, accessibility: 100, 'best-practices': 100 };
 const runs = Number(process.env.BRUSVOL_AUDIT_RUNS || 3);
 
 async function audit(origin) {
-    const browser = await launch();
+    const browser = await launchChromium('ru-RU');
     try {
         const page = await browser.newPage();
         const { lhr } = await lighthouse(`${origin}/index.html`, {
@@ -32,7 +33,7 @@ async function audit(origin) {
 // the median of a few first calculations, each in a page loaded afresh.
 const loads = 5;
 async function firstCalculation(origin) {
-    const browser = await launch();
+    const browser = await launchChromium('ru-RU');
     try {
         const times = [];
         for (let i = 0; i < loads; ++i) {

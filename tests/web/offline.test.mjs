@@ -6,7 +6,9 @@ import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync }
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, it } from 'node:test';
-import { calculators, cases, launch, open, phonePage, press, runSequence, serve, show, webDir } from './support.mjs';
+import {
+    calculators, cases, launch, onlyIn, open, phonePage, press, runSequence, serve, show, webDir,
+} from './support.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -23,7 +25,9 @@ async function visit(page, url) {
     });
 }
 
-it('Chromium finds the page installable', async () => {
+it('Chromium finds the page installable', {
+    skip: onlyIn(['chromium'], 'the installability check is the DevTools Protocol\'s'),
+}, async () => {
     const server = await serve();
     try {
         const page = await phonePage(browser);
@@ -46,7 +50,7 @@ it('after the first visit, the service worker serves every file with the network
         const page = await phonePage(context);
         await visit(page, `${server.origin}/index.html`);
         await server.close();  // the server gone, and the connection to it
-        await page.setOfflineMode(true);
+        await page.setOfflineMode(true);  // where the driver can (not WebKit's)
 
         // The start address as the home screen opens it, and the page by its name.
         for (const path of ['/', '/index.html']) {

@@ -10,8 +10,8 @@ import { pathToFileURL } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 import { gzipSync } from 'node:zlib';
 import {
-    calculators, cases, dialog, enter, launch, open, phonePage, press, runSequence, serve, show,
-    state, waitDialog, webDir,
+    calculators, cases, dialog, engine, enter, launch, onlyIn, open, phonePage, press, runSequence,
+    schemes, serve, show, state, waitDialog, webDir,
 } from './support.mjs';
 
 let browser, server;
@@ -82,7 +82,9 @@ describe('the fields filter what is typed or pasted', () => {
         });
     }
 
-    it('a paste of 100,000 characters with emoji and right-to-left marks, in under 100 ms', async () => {
+    it('a paste of 100,000 characters with emoji and right-to-left marks, in under 100 ms', {
+        skip: onlyIn(['chromium'], 'the clipboard is opened to the page, and the paste timed, through the DevTools Protocol'),
+    }, async () => {
         await browser.defaultBrowserContext().overridePermissions(server.origin,
             ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
         const page = await phoneAt('board');
@@ -207,8 +209,8 @@ describe('the lists', () => {
     for (const [name, setup, hide] of savings) {
         it(`are saved ${name}`, async () => {
             const page = await phonePage(browser);
-            await page.evaluateOnNewDocument(setup);
             await open(page, `${server.origin}/index.html#iso`);
+            await page.evaluate(setup);
             await runSequence(page, 'iso', { name, steps: [cases.iso[0].steps[0]] });
             const saved = () => JSON.parse(sessionStorage.getItem('brusvol.iso'))?.steps?.length === 1;
             if (hide) {
@@ -249,8 +251,10 @@ describe('the lists', () => {
         });
     }
 
-    // The page saves when idle, and at once when it is left: here it is never idle. The one-file
-    // page replays the saved steps and then rehearses the logic on the page itself.
+    // The page saves when idle, and at once when it is left: here it is never idle (the page asks
+    // for idle callbacks at each save, so they are taken away after each load). The one-file page
+    // replays the saved steps and then rehearses the logic on the page itself.
+    const neverIdle = (page) => page.evaluate(() => { window.requestIdleCallback = () => 0; });
     const where = {
         'over HTTP': () => `${server.origin}/index.html#iso`,
         'in brusvol.html from a file': () => `${pathToFileURL(join(webDir, 'brusvol.html')).href}#iso`,
@@ -258,10 +262,8 @@ describe('the lists', () => {
     for (const [name, url] of Object.entries(where)) {
         it(`survive two reloads in a row, fields and undo included, ${name}; a new tab starts empty`, async () => {
             const page = await phonePage(browser);
-            await page.evaluateOnNewDocument(() => {
-                window.requestIdleCallback = () => 0;
-            });
             await open(page, url());
+            await neverIdle(page);
             // A sequence of each calculator in three parts, with two reloads after the first and one
             // after each other: the lines, the total, the undo and the fields go on as they were.
             const [iso] = cases.iso.filter((s) => s.steps.length === 5 && s.steps[2].press === 'undo');
@@ -283,6 +285,7 @@ describe('the lists', () => {
                     await page.reload({ waitUntil: 'load' });
                     await page.evaluate(() => window.brusvolReady);
                     await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));  // after any rehearsal
+                    await neverIdle(page);
                     for (const calculator of ['iso', 'board']) {
                         await show(page, calculator);
                         assert.deepEqual(await state(page, calculator), shown[calculator], `${calculator} after step ${to}, reload ${reload}`);
@@ -300,6 +303,53 @@ describe('the lists', () => {
 
             const fresh = await phonePage(browser);
             await open(fresh, url());
+            for (const calculator of calculators) {
+                assert.deepEqual(await state(fresh, calculator),
+                    { lines: [], total: '___', undoOffered: false }, calculator);
+            }
+            await fresh.close();
+            await page.close();
+        });
+    }
+
+    // The page saves when idle (where the browser has requestIdleCallback; WebKit has not, and a
+    // timer does it there), and at once when it is left (above): each way alone must keep the lists.
+    const leavings = {
+        // As a phone may end a tab in the background: what the page writes once it is left is
+        // lost, and only what it saved while idle remains.
+        'unannounced, the page idle a while before': {
+            async beforeReload(page) {
+                await page.evaluate(() => new Promise((done) => setTimeout(done, 1500)));
+                await page.evaluate(() => {
+                    Storage.prototype.setItem = () => {};
+                });
+            },
+        },
+    };
+    for (const [leaving, { beforeReload }] of Object.entries(leavings)) {
+        it(`survive a reload ${leaving}, undo included; a new tab starts empty`, async () => {
+            const page = await phonePage(browser);
+            await open(page, `${server.origin}/index.html#iso`);
+            const [iso] = cases.iso.filter((s) => s.steps.length > 2);
+            // Up to the first undo: the undo is then still offered.
+            const undoAt = iso.steps.findIndex((step) => step.press === 'undo');
+            await runSequence(page, 'iso', { name: iso.name, steps: iso.steps.slice(0, undoAt) });
+            await show(page, 'board');
+            await runSequence(page, 'board', cases.board[0]);
+            const before = { iso: await state(page, 'iso'), board: await state(page, 'board') };
+            await beforeReload?.(page);
+
+            await page.reload({ waitUntil: 'load' });
+            await page.evaluate(() => window.brusvolReady);
+            for (const calculator of ['iso', 'board']) {
+                assert.deepEqual(await state(page, calculator), before[calculator], calculator);
+            }
+            await show(page, 'iso');
+            await press(page, 'iso', 'undo');
+            assert.equal((await state(page, 'iso')).total, iso.steps[undoAt].total);
+            assert.deepEqual(page.errors, []);
+
+            const fresh = await phoneAt();
             for (const calculator of calculators) {
                 assert.deepEqual(await state(fresh, calculator),
                     { lines: [], total: '___', undoOffered: false }, calculator);
@@ -358,22 +408,21 @@ describe('on a phone', () => {
     });
 });
 
-const schemes = {
-    light: [{ name: 'prefers-color-scheme', value: 'light' }],
-    dark: [{ name: 'prefers-color-scheme', value: 'dark' }],
-    'forced colours': [{ name: 'forced-colors', value: 'active' }],
-};
-
-// A phone's page in a colour scheme. puppeteer's own call knows no forced-colors: the protocol's does.
-async function pageInScheme(features, hash = 'iso') {
-    const page = await phonePage(browser);
-    const session = await page.createCDPSession();
-    await session.send('Emulation.setEmulatedMedia', { features });
+// A phone's page in a colour scheme, in a browser launched in it, one for each scheme, kept for
+// the tests of this file.
+const schemed = {};
+after(async () => {
+    for (const launched of Object.values(schemed)) await (await launched).close();
+});
+async function pageInScheme(scheme, hash = 'iso') {
+    schemed[scheme] ??= launch('ru-RU', { scheme });
+    const page = await phonePage(await schemed[scheme]);
     await open(page, `${server.origin}/index.html#${hash}`);
-    const [{ name, value }] = features;
-    assert.ok(await page.evaluate((query) => matchMedia(query).matches, `(${name}: ${value})`));
+    assert.ok(await page.evaluate((query) => matchMedia(query).matches, schemes[scheme]), schemes[scheme]);
     return page;
 }
+const noForcedColours = onlyIn(['chromium', 'firefox'], 'WebKit has no forced-colours mode (nor has Safari)');
+const skipIn = (scheme) => ({ skip: scheme === 'forced colours' && noForcedColours });
 
 describe('the keyboard', () => {
     it('reaches every control of the calculator shown, the navigation and the link', async () => {
@@ -410,9 +459,9 @@ describe('the keyboard', () => {
 // Field borders and the focus mark against the ground around them, at least 3:1, in each scheme
 // (axe-core measures the text).
 describe('marks and field borders stand out', () => {
-    for (const [scheme, features] of Object.entries(schemes)) {
-        it(scheme, async () => {
-            const page = await pageInScheme(features, 'board');
+    for (const scheme of Object.keys(schemes)) {
+        it(scheme, skipIn(scheme), async () => {
+            const page = await pageInScheme(scheme, 'board');
             const weak = [];
             for (const selector of ['#board input', '#board button:not([hidden])', 'nav a']) {
                 const count = await page.$$eval(selector, (all) => all.length);
@@ -468,9 +517,9 @@ describe('marks and field borders stand out', () => {
 
 describe('axe-core finds no violation', () => {
     const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-    for (const [scheme, features] of Object.entries(schemes)) {
-        it(scheme, async () => {
-            const page = await pageInScheme(features);
+    for (const scheme of Object.keys(schemes)) {
+        it(scheme, skipIn(scheme), async () => {
+            const page = await pageInScheme(scheme);
             await page.evaluate(axeSource);
             const violations = async (where) => {
                 const found = await page.evaluate(async () => (await window.axe.run(document)).violations

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the web edition's tests share: the built page served from 127.0.0.1, Debian's Chromium
-// driven headless through puppeteer-core, a phone's viewport, and the page's controls by the names
-// of tests/cases/calculators.json.
+// What the web edition's tests share: the built page served from 127.0.0.1, a browser engine
+// (BRUSVOL_BROWSER: chromium, the default, firefox or webkit; browsers/ drives each), a phone's
+// viewport, and the page's controls by the names of tests/cases/calculators.json.
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from './browsers/chromium.mjs';
+import { launchFirefox } from './browsers/firefox.mjs';
+import { withRecorder } from './browsers/recorder.mjs';
+import { launchWebKit } from './browsers/webkit.mjs';
+
+export { chromiumFlags, chromiumPath } from './browsers/chromium.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -18,16 +22,33 @@ export const webDir = resolve(process.env.BRUSVOL_WEB_DIR || join(here, '..', '.
 if (!existsSync(join(webDir, 'index.html')) || !existsSync(join(webDir, 'brusvol.html'))) {
     throw new Error(`no web edition in ${webDir} (make web builds it; BRUSVOL_WEB_DIR names another)`);
 }
-export const chromiumPath = process.env.CHROME_PATH || '/usr/bin/chromium';
+
+// The engine the tests run in. WebKit's driver sees no console: there the page records its own
+// errors and requests (browsers/recorder.mjs), which serve() puts into every page it serves.
+const engines = {
+    chromium: { name: 'Chromium', launch: launchChromium },
+    firefox: { name: 'Firefox', launch: launchFirefox },
+    webkit: { name: 'WebKit', launch: launchWebKit, recordsInPage: true },
+};
+export const engine = process.env.BRUSVOL_BROWSER || 'chromium';
+if (!Object.hasOwn(engines, engine)) {
+    throw new Error(`BRUSVOL_BROWSER=${engine}: not one of ${Object.keys(engines).join(', ')}`);
+}
+
+// A test that only some engines can run: false in those, elsewhere the reason to skip it.
+export function onlyIn(names, why) {
+    return names.includes(engine) ? false : `only in ${names.map((n) => engines[n].name).join(' and ')}: ${why}`;
+}
+
+// The colour schemes a browser can be launched in, by the media query that each one matches.
+export const schemes = {
+    light: '(prefers-color-scheme: light)',
+    dark: '(prefers-color-scheme: dark)',
+    'forced colours': '(forced-colors: active)',
+};
 
 export const cases = JSON.parse(readFileSync(join(here, '..', 'cases', 'calculators.json'), 'utf8'));
 export const calculators = ['iso', 'gost', 'board'];
-
-// Chromium as CI runs it: no sandbox (root), no GPU, nothing fetched of its own accord.
-export const chromiumFlags = [
-    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-];
 
 const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
@@ -70,7 +91,8 @@ export async function serve(dirs = webDir, { maxAge = 0 } = {}) {
         const type = types[extname(file)] || 'application/octet-stream';
         const headers = { 'Content-Type': type };
         if (maxAge > 0) headers['Cache-Control'] = `max-age=${maxAge}`;
-        const body = readFileSync(file);
+        let body = readFileSync(file);
+        if (engines[engine].recordsInPage && type.startsWith('text/html')) body = withRecorder(String(body));
         if (/gzip/.test(request.headers['accept-encoding'] ?? '') && !type.startsWith('image/png')) {
             response.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
             response.end(gzipSync(body));
@@ -93,26 +115,15 @@ export async function serve(dirs = webDir, { maxAge = 0 } = {}) {
     });
 }
 
-// Chromium with a fresh profile, removed on close, in the browser's language given (Russian).
-export async function launch(language = 'ru-RU') {
-    const profile = mkdtempSync(join(tmpdir(), 'brusvol-chromium-'));
-    const browser = await puppeteer.launch({
-        executablePath: chromiumPath,
-        headless: true,
-        userDataDir: profile,
-        args: [...chromiumFlags, `--lang=${language}`, `--accept-lang=${language}`],
-        env: { ...process.env, LANGUAGE: language.replace('-', '_') },
-    });
-    const close = browser.close.bind(browser);
-    browser.close = async () => {
-        await close();
-        rmSync(profile, { recursive: true, force: true });
-    };
-    return browser;
+// The engine's browser with a fresh profile, removed on close, in the browser's language given
+// (Russian) and, given one of schemes (options.scheme), its every tab in that colour scheme.
+export function launch(language = 'ru-RU', options = {}) {
+    return engines[engine].launch(language, options);
 }
 
-// A phone's tab, 360 x 640 with touch; page.requests holds every URL it asked for, page.errors
-// every uncaught script error and console error.
+// A phone's tab, 360 x 640 at a pixel ratio of 2, with touch where the engine emulates it
+// (Chromium; Firefox's taps are touches all the same, WebKitGTK's driver clicks); page.requests
+// holds every URL it asked for, page.errors every uncaught script error and console error.
 export async function phonePage(browserOrContext) {
     const page = await browserOrContext.newPage();
     await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
@@ -150,7 +161,7 @@ export async function enter(page, calculator, name, text) {
         await page.focus(selector);
         await page.$eval(selector, (field) => field.select());
         if (text === '') await page.keyboard.press('Backspace');
-        else await page.keyboard.sendCharacter(text);
+        else await page.evaluate((t) => document.execCommand('insertText', false, t), text);
     }
     return page.$eval(selector, (field) => field.value);
 }

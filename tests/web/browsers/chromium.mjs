@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Debian's Chromium, headless, through puppeteer-core over the Chrome DevTools Protocol.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const chromiumPath = process.env.CHROME_PATH || '/usr/bin/chromium';
+
+// Chromium as CI runs it: no sandbox (root), no GPU, nothing fetched of its own accord.
+export const chromiumFlags = [
+    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+// The media features of each colour scheme, which the protocol emulates in each tab (puppeteer's
+// own call knows no forced-colors).
+const schemes = {
+    light: [{ name: 'prefers-color-scheme', value: 'light' }],
+    dark: [{ name: 'prefers-color-scheme', value: 'dark' }],
+    'forced colours': [{ name: 'forced-colors', value: 'active' }],
+};
+
+// Chromium with a fresh profile, removed on close, in the browser's language given; every new
+// tab in the colour scheme given.
+export async function launchChromium(language, { scheme } = {}) {
+    const profile = mkdtempSync(join(tmpdir(), 'brusvol-chromium-'));
+    const browser = await puppeteer.launch({
+        executablePath: chromiumPath,
+        headless: true,
+        userDataDir: profile,
+        args: [...chromiumFlags, `--lang=${language}`, `--accept-lang=${language}`],
+        env: { ...process.env, LANGUAGE: language.replace('-', '_') },
+    });
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+        await close();
+        rmSync(profile, { recursive: true, force: true });
+    };
+    if (scheme) {
+        const newPage = browser.newPage.bind(browser);
+        browser.newPage = async () => {
+            const page = await newPage();
+            const session = await page.createCDPSession();
+            await session.send('Emulation.setEmulatedMedia', { features: schemes[scheme] });
+            return page;
+        };
+    }
+    return browser;
+}
