@@ -376,6 +376,18 @@
     return typeof createBrusvolLogic === 'function' ? null : 'script';
   }
 
+  // Some browsers refuse WebAssembly only when a module is started, not when it is made (WebKit
+  // under a policy without 'wasm-unsafe-eval'): a failed start is put down to WebAssembly when even
+  // the smallest module cannot start, and to the logic's files otherwise.
+  async function wasmRefused() {
+    try {
+      await WebAssembly.instantiate(EMPTY_MODULE);
+      return false;
+    } catch (error) {
+      return true;
+    }
+  }
+
   // The calculators, their tabs and the footer give way to the page's message saying what the
   // browser lacks: nothing is left that would do nothing.
   function cannotRun(lack) {
@@ -421,8 +433,8 @@
   } else {
     showCalculator();
     window.addEventListener('hashchange', showCalculator);
-    window.brusvolReady = load().catch((error) => {
-      cannotRun('script');
+    window.brusvolReady = load().catch(async (error) => {
+      cannotRun((await wasmRefused()) ? 'wasm' : 'script');
       throw error;
     });
   }
