@@ -9,11 +9,14 @@
 
 namespace brusvol {
 
+// The comma whatever the setting, as the program is made for the Russian one; the separator in use
+// too, or under the point no fractional size could be typed at all.
 std::string KeepDecimalChars(std::string_view text) {
+    const char separator = DecimalSeparator();
     std::string kept;
     kept.reserve(text.size());
     std::copy_if(text.begin(), text.end(), std::back_inserter(kept),
-                 [](char c) { return detail::IsDigit(c) || c == ','; });
+                 [&](char c) { return detail::IsDigit(c) || c == ',' || c == separator; });
     return kept;
 }
 

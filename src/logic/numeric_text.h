@@ -44,7 +44,8 @@ class OverflowError : public CalculationError {
     OverflowError();
 };
 
-// The input filters: keep the ASCII digits (and the comma), drop every other character.
+// The input filters: keep the ASCII digits (KeepDecimalChars the comma and the decimal separator
+// too), drop every other character.
 std::string KeepDecimalChars(std::string_view text);
 std::string KeepDigits(std::string_view text);
 using TInputFilter = std::string (*)(std::string_view);

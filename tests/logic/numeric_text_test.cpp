@@ -32,25 +32,29 @@ class NumericText : public ::testing::Test {
     void TearDown() override { SetDecimalSeparator(','); }
 };
 
-TEST_F(NumericText, FiltersKeepOnlyDigitsAndCommas) {
+// The sizes keep the comma whatever the setting, and the separator in use.
+TEST_F(NumericText, FiltersKeepDigitsTheCommaAndTheSeparator) {
     struct Case {
+        char separator;
         std::string in, decimalChars, digits;
     };
     const Case cases[] = {
-        {"1a2,5.b", "12,5", "125"},
-        {"", "", ""},
-        {"1a2,5", "12,5", "125"},
-        {"2.5", "25", "25"},
-        {",,", ",,", ""},
-        {"٣ ½ \xff\xfe-+e", "", ""},  // non-ASCII digits and invalid UTF-8 are dropped too
+        {',', "1a2,5.b", "12,5", "125"},
+        {',', "", "", ""},
+        {',', "1a2,5", "12,5", "125"},
+        {',', "2.5", "25", "25"},
+        {',', ",,", ",,", ""},
+        {',', "٣ ½ \xff\xfe-+e", "", ""},  // non-ASCII digits and invalid UTF-8 are dropped too
+        {'.', "1a2,5.b", "12,5.", "125"},
+        {'.', "2.5", "2.5", "25"},
+        {'.', "2,5", "2,5", "25"},
+        {'.', "٣ ½ \xff\xfe-+e", "", ""},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(KeepDecimalChars(c.in), c.decimalChars) << c.in;
-        EXPECT_EQ(KeepDigits(c.in), c.digits) << c.in;
+        SetDecimalSeparator(c.separator);
+        EXPECT_EQ(KeepDecimalChars(c.in), c.decimalChars) << c.in << " under " << c.separator;
+        EXPECT_EQ(KeepDigits(c.in), c.digits) << c.in << " under " << c.separator;
     }
-    // The comma whatever the separator: the fixed texts (the length keys) are written with it.
-    SetDecimalSeparator('.');
-    EXPECT_EQ(KeepDecimalChars("2.5,1"), "25,1");
 }
 
 // The cursor stays after the character it followed; | marks it, before and after filtering.

@@ -428,8 +428,12 @@ class TEveryWindowTest : public QObject {
             << "Edit1" << ',' << int(Qt::Key_Comma) << keypad << "2,5";
         QTest::newRow("main keyboard point") << "Form2"
                                              << "Edit1" << ',' << int(Qt::Key_Period) << 0 << "25";
-        QTest::newRow("point separator") << "Form2"
-                                         << "Edit1" << '.' << int(Qt::Key_Period) << keypad << "25";
+        QTest::newRow("point separator")
+            << "Form2"
+            << "Edit1" << '.' << int(Qt::Key_Period) << keypad << "2.5";
+        QTest::newRow("keypad comma under the point")
+            << "Form2"
+            << "Edit1" << '.' << int(Qt::Key_Comma) << keypad << "2.5";
         QTest::newRow("keypad point in the count")
             << "Form3"
             << "Edit1" << ',' << int(Qt::Key_Period) << keypad << "25";
