@@ -57,7 +57,10 @@ class TBoardFormTest : public QObject {
   private slots:
     void initTestCase() { program_ = std::make_unique<TStartedProgram>(); }
 
-    void cleanup() { Form2->close(); }
+    void cleanup() {
+        Form2->close();
+        brusvol::SetDecimalSeparator(',');
+    }
 
     // First: the window has never been shown.
     void menuOpensTheWindowModallyWithZeroSizes() {
@@ -153,36 +156,69 @@ class TBoardFormTest : public QObject {
         QVERIFY(Form2->isVisible());
     }
 
+    // The sizes keep the comma and the separator in use; the count only digits.
     void fieldsKeepTheirCharacters_data() {
+        QTest::addColumn<char>("separator");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("point dropped") << "Edit1"
+        QTest::newRow("point dropped") << ',' << "Edit1"
                                        << "2.5"
                                        << "25";
-        QTest::newRow("comma kept") << "Edit1"
+        QTest::newRow("comma kept") << ',' << "Edit1"
                                     << "2,5"
                                     << "2,5";
-        QTest::newRow("height") << "Edit2"
+        QTest::newRow("height") << ',' << "Edit2"
                                 << "2.5x"
                                 << "25";
-        QTest::newRow("length") << "Edit3"
+        QTest::newRow("length") << ',' << "Edit3"
                                 << "1a2,5.b"
                                 << "12,5";
-        QTest::newRow("count digits only") << "Edit4"
+        QTest::newRow("count digits only") << ',' << "Edit4"
                                            << "2,5"
                                            << "25";
+        QTest::newRow("point kept under the point") << '.' << "Edit2"
+                                                    << "2.5x"
+                                                    << "2.5";
+        QTest::newRow("comma kept under the point") << '.' << "Edit3"
+                                                    << "1a2,5.b"
+                                                    << "12,5.";
+        QTest::newRow("count digits only under the point") << '.' << "Edit4"
+                                                           << "2.5"
+                                                           << "25";
     }
     void fieldsKeepTheirCharacters() {
+        QFETCH(char, separator);
         QFETCH(QString, field);
         QFETCH(QString, pasted);
         QFETCH(QString, kept);
         Open();
+        brusvol::SetDecimalSeparator(separator);
         auto *edit = Child<QLineEdit>(Form2, qPrintable(field));
         QApplication::clipboard()->setText(pasted);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(edit->text(), kept);
+    }
+
+    // Under the point (a C or English locale) a fractional size is typed with it and converts;
+    // the comma, kept whatever the setting, fails to convert.
+    void pointSeparatorTakesFractionalSizes() {
+        const TBoardWindow window = Open();
+        brusvol::SetDecimalSeparator('.');
+        window.Enter("10", "2.5", "600", "1");
+        QTest::mouseClick(window.calculate, Qt::LeftButton);
+        const QString line = "Доска шириной 10см высотой 2.5см длиной600см 1шт = 0.0150куб.";
+        QCOMPARE(window.memo->toPlainText(), line);
+        QCOMPARE(window.total->text(), "0.01500");
+
+        TypeOver(window.sizes[1], "2,5");
+        const TBoxSeen box =
+            CloseNextBox([&] { QTest::mouseClick(window.calculate, Qt::LeftButton); });
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, "'2,5' is not a valid floating point value.");
+        QCOMPARE(window.memo->toPlainText(), line);
+        QCOMPARE(window.total->text(), "0.01500");
     }
 
     // A rejected character typed in the middle leaves the caret where it was: the next key
