@@ -141,7 +141,10 @@ def check_document(root, doc, makefiles):
 
 
 def main():
+    # Resolved as the links' targets are, so that a link to a heading of its own document is seen
+    # inside the checkout whichever way the checkout is named.
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
+    root = root.resolve()
     faults, links, commands, makefiles = [], 0, 0, {}
     docs = documents(root)
     for doc in docs:
