@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "logic/count_sum.h"
 #include "logic/exact_decimal.h"
 #include "logic/tally_sheet.h"
 
@@ -34,7 +35,7 @@ class TKeyOrder {
 
 struct TLogGroup {
     const TLogEntry *first = nullptr;  // its length and diameter texts
-    TExactDecimal pieces;
+    TCountSum pieces;
 };
 
 std::string_view StandardOf(const TLogVolumeTable &table) {
@@ -52,14 +53,13 @@ TSheetCell KeyCell(const std::string &text, bool isKey) {
     return {text, std::move(number)};
 }
 
-TSheetGroup SheetGroup(const TLogVolumeTable &table, const TLogGroup &group, bool lengthIsKey,
-                       bool diameterIsKey) {
-    const TLogEntry &entry = *group.first;
+TSheetGroup SheetGroup(const TLogVolumeTable &table, const TLogEntry &entry,
+                       const TExactDecimal &pieces, bool lengthIsKey, bool diameterIsKey) {
     std::string unitVolume = FormatFixed(table.Lookup(entry.length, entry.diameter), "0.0000");
     // The cell has at most four decimals, which its text gives exactly.
-    std::string volume = (group.pieces * TExactDecimal::FromText(unitVolume)).Fixed(4);
+    std::string volume = (pieces * TExactDecimal::FromText(unitVolume)).Fixed(4);
     return {{KeyCell(entry.length, lengthIsKey), KeyCell(entry.diameter, diameterIsKey)},
-            group.pieces.Text(),
+            pieces.Text(),
             std::move(unitVolume),
             std::move(volume)};
 }
@@ -75,17 +75,17 @@ TTallySheet LogSheet(const TLogVolumeTable &table, std::span<const TLogEntry> en
     TKeyOrder lengths(TLogVolumeTable::LengthKeys());
     TKeyOrder diameters(TLogVolumeTable::DiameterKeys());
     std::map<std::pair<std::size_t, std::size_t>, TLogGroup> groups;
-    TExactDecimal pieces;
     for (const TLogEntry &entry : entries) {
-        const TExactDecimal count = TExactDecimal::FromText(entry.count, entry.separator);
         TLogGroup &group = groups[{lengths.Rank(entry.length), diameters.Rank(entry.diameter)}];
         if (group.first == nullptr) group.first = &entry;
-        group.pieces += count;
-        pieces += count;
+        group.pieces.Add(entry.count, entry.separator);
     }
+    TExactDecimal pieces;
     for (const auto &[rank, group] : groups) {
-        sheet.groups.push_back(
-            SheetGroup(table, group, lengths.IsKey(rank.first), diameters.IsKey(rank.second)));
+        const TExactDecimal groupPieces = group.pieces.Value();
+        sheet.groups.push_back(SheetGroup(table, *group.first, groupPieces,
+                                          lengths.IsKey(rank.first), diameters.IsKey(rank.second)));
+        pieces += groupPieces;
     }
     sheet.pieces = pieces.Text();
     sheet.volume = FormatFixed(total, "0.0000");

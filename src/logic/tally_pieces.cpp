@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "logic/count_sum.h"
+
 namespace brusvol {
 
 namespace {
 template <typename Entry>
 TExactDecimal SumOfCounts(std::span<const Entry> entries) {
-    TExactDecimal pieces;
-    for (const Entry &entry : entries)
-        pieces += TExactDecimal::FromText(entry.count, entry.separator);
-    return pieces;
+    TCountSum pieces;
+    for (const Entry &entry : entries) pieces.Add(entry.count, entry.separator);
+    return pieces.Value();
 }
 }  // namespace
 
@@ -22,14 +23,16 @@ TExactDecimal Pieces(std::span<const TBoardEntry> entries) { return SumOfCounts(
 
 TDiameterCounts DiameterCounts(std::span<const TLogEntry> entries, std::string_view length) {
     const auto &keys = TLogVolumeTable::DiameterKeys();
-    TDiameterCounts counts;
+    std::array<TCountSum, kLogDiameters.size()> sums;
     for (const TLogEntry &entry : entries) {
         if (entry.length != length) continue;
         const auto key = std::find(keys.begin(), keys.end(), entry.diameter);
-        if (key == keys.end()) continue;
-        counts[static_cast<std::size_t>(key - keys.begin())] +=
-            TExactDecimal::FromText(entry.count, entry.separator);
+        if (key != keys.end())
+            sums[static_cast<std::size_t>(key - keys.begin())].Add(entry.count, entry.separator);
     }
+    TDiameterCounts counts;
+    std::transform(sums.begin(), sums.end(), counts.begin(),
+                   [](const TCountSum &sum) { return sum.Value(); });
     return counts;
 }
 

@@ -118,6 +118,9 @@ TEST_F(ExactDecimal, PiecesSumTheCountTextsExactly) {
     EXPECT_EQ(Pieces(std::vector<TLogEntry>{}).Text(), "0");
     const std::vector<TBoardEntry> boards{{"10", "5", "600", "2"}, {"10", "5", "600", big}};
     EXPECT_EQ(Pieces(boards).Text(), "1" + std::string(398, '0') + "2");
+    // Counts whose sum outgrows 64 bits.
+    const std::vector<TLogEntry> many(20, {"3", "16", std::string(18, '9')});
+    EXPECT_EQ(Pieces(many).Text(), "1" + std::string(17, '9') + "80");
 }
 
 }  // namespace

@@ -139,8 +139,9 @@ TEST_F(TallySheet, LogGroupVolumesAddUpToTheTotal) {
     }
 }
 
-// Equal sizes are one group however written (with either separator), shown as first typed, ascending by width, height,
-// length; a group's volume is what one calculation of all its pieces keeps.
+// Equal sizes are one group however written (with either separator), shown as first typed,
+// ascending by width, height, length; a group's volume is what one calculation of all its pieces
+// keeps.
 TEST_F(TallySheet, BoardsGroupBySizeValues) {
     const TTallySheet sheet = SheetOf(std::vector<TBoardEntry>{{"2,5", "10", "400", "3"},
                                                                {"25", "12,5", "100", "1"},
