@@ -97,7 +97,7 @@ void Unreadable(const CalculationError &failure, std::initializer_list<TField> f
             return;
         }
     }
-    InternalError(failure);  // a text kept from another separator, which no field holds now
+    InternalError(failure);  // no field's text fails: a fault of the program's own
 }
 
 template <typename Step>
