@@ -72,8 +72,19 @@ def logic_rows(bench_dir, out_dir):
     }
     medians = {r["run_name"]: r["items_per_second"] for r in results
                if r.get("aggregate_name") == "median"}
-    return [(f"{name}, one core", f"{medians[run] / 1e6:.2f} million/s", "≥ 1 million/s",
+    rows = [(f"{name}, one core", f"{medians[run] / 1e6:.2f} million/s", "≥ 1 million/s",
              medians[run] >= 1e6) for run, name in names.items()]
+    # Whole lists: the time of one, against what a user waits for.
+    lists = {
+        "TallySheet1000/Logs": ("the tally sheet of 1,000 lines of logs, its three texts", 50),
+        "TallySheet1000/Boards": ("the tally sheet of 1,000 lines of boards, its three texts", 50),
+        "DiameterCounts1000": ("a tap's counts: one length by diameter and the pieces, 1,000 "
+                               "lines", 1),
+    }
+    for key, (name, limit_ms) in lists.items():
+        ms = 1000 / medians[key]
+        rows.append((name, f"{ms:.3f} ms", f"< {limit_ms} ms", ms < limit_ms))
+    return rows
 
 
 def window_rows(bench_dir, env):

@@ -82,6 +82,9 @@ case "$group" in
             "${arm64_core[@]}"
             "${wasm[@]}"
         )
+        # The tally sheet's CSV file and clipboard text read by a real spreadsheet, headless, and
+        # its cells read back.
+        [ "$group" = test ] && packages+=(libreoffice-calc-nogui python3-openpyxl)
         # make test-arm64: the whole program against Debian's arm64 Qt, installed beside the
         # build machine's own (multiarch); its build tools (moc, rcc, uic) are the build machine's.
         [ "$group" = arm64 ] && packages+=(qt6-base-dev-tools qt6-base-dev:arm64)

@@ -23,10 +23,11 @@ checks=(googletest libgtest-dev xvfb openbox xdotool dbus-daemon at-spi2-core py
     clang libclang-rt-dev clang-format clang-tidy llvm
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev groff-base lintian)
 arm64_core=(g++-aarch64-linux-gnu qemu-user)
+spreadsheet=(libreoffice-calc-nogui python3-openpyxl)
 declare -A group=(
     [run]="${run[*]}"
     [web]="${run[*]} ${web[*]}"
-    [test]="${run[*]} ${web[*]} ${checks[*]} ${arm64_core[*]} emscripten"
+    [test]="${run[*]} ${web[*]} ${checks[*]} ${arm64_core[*]} emscripten ${spreadsheet[*]}"
     [arm64]="${run[*]} ${checks[*]} ${arm64_core[*]} emscripten qt6-base-dev-tools qt6-base-dev:arm64"
     [arm64-core]="${run[*]} googletest ${arm64_core[*]}"
     [wasm]="${run[*]} googletest emscripten librsvg2-bin python3"
