@@ -48,18 +48,25 @@ async function phoneAt(calculator, page = 'index.html') {
 }
 
 // The share sheet (absent, or answering done, cancelled or failed) and the clipboard (taking the
-// text or refusing it) as stubs in the page; window.handed records what each was given.
+// text, refusing it, answering with no promise, or absent as from a page not served securely) as
+// stubs in the page; window.handed records what each was given.
 async function stubSending(page, share, clipboard) {
     await page.evaluate((share, clipboard) => {
         window.handed = [];
         const answer = (how) => (['done', 'ok'].includes(how) ? Promise.resolve()
-            : Promise.reject(new DOMException('stubbed', how === 'cancel' ? 'AbortError' : 'NotAllowedError')));
+            : how === 'no answer' ? undefined
+                : Promise.reject(new DOMException('stubbed', how === 'cancel' ? 'AbortError' : 'NotAllowedError')));
         const shareStub = (data) => {
             window.handed.push(['share', data.title, data.text]);
             return answer(share);
         };
         const absent = share === 'none';
         Object.defineProperty(navigator, 'share', { configurable: true, value: absent ? undefined : shareStub });
+        if (clipboard === 'absent') {
+            delete Navigator.prototype.clipboard;
+            delete navigator.clipboard;
+            return;
+        }
         Object.defineProperty(navigator.clipboard, 'writeText', { configurable: true, value: (text) => {
             window.handed.push(['clipboard', text]);
             return answer(clipboard);
@@ -151,9 +158,11 @@ describe('sending', () => {
         ['failing', 'ok', ['share', 'clipboard'], COPIED],
         ['none', 'refused', ['clipboard'], NOT_COPIED],
         ['failing', 'refused', ['share', 'clipboard'], NOT_COPIED],
+        ['none', 'absent', [], NOT_COPIED],
+        ['failing', 'no answer', ['share', 'clipboard'], NOT_COPIED],
     ];
     for (const [share, clipboard, went, said] of rows) {
-        it(`with the share sheet ${share} and the clipboard ${clipboard}, goes to ${went.join(' then ')}`, async () => {
+        it(`with the share sheet ${share} and the clipboard ${clipboard}, goes to ${went.join(' then ') || 'nowhere'}`, async () => {
             const page = await phoneAt('gost');
             await runSequence(page, 'gost', twoLines('gost'));
             await stubSending(page, share, clipboard);
@@ -162,12 +171,14 @@ describe('sending', () => {
             await page.waitForFunction(() => document.querySelector('#gost .sent-note').checkVisibility());
             const handed = await page.evaluate(() => window.handed);
             assert.deepEqual(handed.map(([to]) => to), went);
-            assert.equal(handed.at(-1)[1], asText(before));
+            if (went.length > 0) assert.equal(handed.at(-1)[1], asText(before));
             assert.deepEqual(await shown(page, 'gost'), { ...before, note: said, announced: said });
             assert.equal((await dialog(page)).open, false);
 
             // The word is about the list it went with: a change of the list takes it away.
             await press(page, 'gost', 'undo');
+            await page.waitForFunction((n) => document.querySelectorAll('#gost ol.lines > li').length === n,
+                {}, before.lines.length - 1);  // Firefox may click after the tap has returned
             assert.equal((await shown(page, 'gost')).note, null);
             await page.close();
         });
