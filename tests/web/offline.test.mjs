@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, it } from 'node:test';
 import {
-    calculators, cases, launch, onlyIn, open, phonePage, press, runSequence, serve, show, webDir,
+    calculators, cases, gap, launch, open, phonePage, press, runSequence, serve, show, webDir,
 } from './support.mjs';
 
 let browser;
@@ -26,7 +26,7 @@ async function visit(page, url) {
 }
 
 it('Chromium finds the page installable', {
-    skip: onlyIn(['chromium'], 'the installability check is the DevTools Protocol\'s'),
+    skip: gap('installability'),
 }, async () => {
     const server = await serve();
     try {

@@ -12,6 +12,7 @@ import { launchChromium } from './browsers/chromium.mjs';
 import { launchFirefox } from './browsers/firefox.mjs';
 import { withRecorder } from './browsers/recorder.mjs';
 import { launchWebKit } from './browsers/webkit.mjs';
+import { engine } from './engine-gaps.mjs';
 
 export { chromiumFlags, chromiumPath } from './browsers/chromium.mjs';
 
@@ -23,22 +24,14 @@ if (!existsSync(join(webDir, 'index.html')) || !existsSync(join(webDir, 'brusvol
     throw new Error(`no web edition in ${webDir} (make web builds it; BRUSVOL_WEB_DIR names another)`);
 }
 
-// The engine the tests run in. WebKit's driver sees no console: there the page records its own
-// errors and requests (browsers/recorder.mjs), which serve() puts into every page it serves.
+// The engine's driver. WebKit's sees no console: there the page records its own errors and
+// requests (browsers/recorder.mjs), which serve() puts into every page it serves.
 const engines = {
-    chromium: { name: 'Chromium', launch: launchChromium },
-    firefox: { name: 'Firefox', launch: launchFirefox },
-    webkit: { name: 'WebKit', launch: launchWebKit, recordsInPage: true },
+    chromium: { launch: launchChromium },
+    firefox: { launch: launchFirefox },
+    webkit: { launch: launchWebKit, recordsInPage: true },
 };
-export const engine = process.env.BRUSVOL_BROWSER || 'chromium';
-if (!Object.hasOwn(engines, engine)) {
-    throw new Error(`BRUSVOL_BROWSER=${engine}: not one of ${Object.keys(engines).join(', ')}`);
-}
-
-// A test that only some engines can run: false in those, elsewhere the reason to skip it.
-export function onlyIn(names, why) {
-    return names.includes(engine) ? false : `only in ${names.map((n) => engines[n].name).join(' and ')}: ${why}`;
-}
+export { engine, gap } from './engine-gaps.mjs';
 
 // The colour schemes a browser can be launched in, by the media query that each one matches.
 export const schemes = {
