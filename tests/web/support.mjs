@@ -9,7 +9,7 @@ import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { launchChromium } from './browsers/chromium.mjs';
-import { launchFirefox } from './browsers/firefox.mjs';
+import { launchFirefox, watchFirefoxPage } from './browsers/firefox.mjs';
 import { withRecorder } from './browsers/recorder.mjs';
 import { launchWebKit } from './browsers/webkit.mjs';
 import { engine } from './engine-gaps.mjs';
@@ -25,10 +25,11 @@ if (!existsSync(join(webDir, 'index.html')) || !existsSync(join(webDir, 'brusvol
 }
 
 // The engine's driver. WebKit's sees no console: there the page records its own errors and
-// requests (browsers/recorder.mjs), which serve() puts into every page it serves.
+// requests (browsers/recorder.mjs), which serve() puts into every page it serves. Firefox's does
+// not tell of the requests that the page's policy refused: its watch() has each tab tell of them.
 const engines = {
     chromium: { launch: launchChromium },
-    firefox: { launch: launchFirefox },
+    firefox: { launch: launchFirefox, watch: watchFirefoxPage },
     webkit: { launch: launchWebKit, recordsInPage: true },
 };
 export { engine, gap } from './engine-gaps.mjs';
@@ -55,8 +56,13 @@ const types = {
 // dirs is one folder served at the root, or folders by the paths they are published at
 // ({ '/brusvol/': a, '/brusvol-beta/': b }); maxAge has every answer cached by the browser for so
 // many seconds, as a host's caching headers do. reachable = false fails every request as a lost
-// network would; close() cuts it off, open connections too.
-export async function serve(dirs = webDir, { maxAge = 0 } = {}) {
+// network would; close() cuts it off, open connections too. An option of another name fails: a
+// test's wish that nothing heeds would let it pass untried.
+const serveOptions = { maxAge: 0 };
+export async function serve(dirs = webDir, options = {}) {
+    const unknown = Object.keys(options).filter((name) => !Object.hasOwn(serveOptions, name));
+    if (unknown.length > 0) throw new Error(`serve() has no option ${unknown.join(', ')}`);
+    const { maxAge } = { ...serveOptions, ...options };
     const sockets = new Set();
     const mounts = Object.entries(typeof dirs === 'string' ? { '/': dirs } : dirs);
     const served = { reachable: true };
@@ -127,6 +133,7 @@ export async function phonePage(browserOrContext) {
     page.on('console', (message) => {
         if (message.type() === 'error') page.errors.push(message.text());
     });
+    await engines[engine].watch?.(page, (url) => page.requests.push(url));
     return page;
 }
 
