@@ -308,11 +308,17 @@
           if (error?.name === 'AbortError') return;
         }
       }
-      let copied = true;
+      // Copied only when a clipboard took it: none at all (a page not served securely), a call that
+      // answers with no promise, or one that fails, has copied nothing.
+      let copied = false;
       try {
-        await navigator.clipboard.writeText(text);
+        const writing = navigator.clipboard?.writeText(text);
+        if (typeof writing?.then === 'function') {
+          await writing;
+          copied = true;
+        }
       } catch (error) {
-        copied = false;  // no clipboard (a page not served securely) or none allowed
+        // refused: nothing copied
       }
       const said = copied ? announcer.dataset.copied : announcer.dataset.notCopied;
       this.sentNote.textContent = said;

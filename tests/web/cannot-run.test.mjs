@@ -133,7 +133,7 @@ describe('without the page\'s script', () => {
     it('without JavaScript, <noscript> says that the calculators need it', async () => {
         const page = await phonePage(browser);
         await page.goto(`${server.origin}/index.html`, { waitUntil: 'load' });
-        await applyMediaRules(page, /scripting: none/);
+        await applyMediaRules(page, /\(scripting: none\)/);
         await page.evaluate(() => {
             for (const noscript of document.querySelectorAll('noscript')) {
                 const parsed = new DOMParser().parseFromString(noscript.textContent, 'text/html');

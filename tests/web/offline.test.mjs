@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, it } from 'node:test';
 import {
-    calculators, cases, launch, onlyIn, open, phonePage, press, runSequence, serve, show, webDir,
+    calculators, cases, gap, launch, open, phonePage, press, runSequence, serve, show, webDir,
 } from './support.mjs';
 
 let browser;
@@ -26,7 +26,7 @@ async function visit(page, url) {
 }
 
 it('Chromium finds the page installable', {
-    skip: onlyIn(['chromium'], 'the installability check is the DevTools Protocol\'s'),
+    skip: gap('installability'),
 }, async () => {
     const server = await serve();
     try {
@@ -52,10 +52,16 @@ it('after the first visit, the service worker serves every file with the network
         await server.close();  // the server gone, and the connection to it
         await page.setOfflineMode(true);  // where the driver can (not WebKit's)
 
-        // The start address as the home screen opens it, and the page by its name.
-        for (const path of ['/', '/index.html']) {
-            await open(page, `${server.origin}${path}#iso`);
-            for (const calculator of calculators) {
+        // The start address as the home screen opens it, the page by its name, and each with a
+        // query, as messengers and mail hand links on: every calculator on the first two, the
+        // one the address shows on the others.
+        const addresses = [
+            ['/#iso', calculators], ['/index.html#iso', calculators],
+            ['/?from=home', ['iso']], ['/index.html?utm_source=messenger&utm_medium=share#board', ['board']],
+        ];
+        for (const [address, used] of addresses) {
+            await open(page, `${server.origin}${address}`);
+            for (const calculator of used) {
                 await show(page, calculator);
                 await press(page, calculator, 'clear');
                 await runSequence(page, calculator, cases[calculator][0]);

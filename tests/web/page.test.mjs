@@ -10,7 +10,7 @@ import { pathToFileURL } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 import { gzipSync } from 'node:zlib';
 import {
-    calculators, cases, dialog, engine, enter, launch, onlyIn, open, phonePage, press, runSequence,
+    calculators, cases, dialog, enter, gap, launch, open, phonePage, press, runSequence,
     schemes, serve, show, state, waitDialog, webDir,
 } from './support.mjs';
 
@@ -83,7 +83,7 @@ describe('the fields filter what is typed or pasted', () => {
     }
 
     it('a paste of 100,000 characters with emoji and right-to-left marks, in under 100 ms', {
-        skip: onlyIn(['chromium'], 'the clipboard is opened to the page, and the paste timed, through the DevTools Protocol'),
+        skip: gap('a timed real paste'),
     }, async () => {
         await browser.defaultBrowserContext().overridePermissions(server.origin,
             ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
@@ -421,8 +421,7 @@ async function pageInScheme(scheme, hash = 'iso') {
     assert.ok(await page.evaluate((query) => matchMedia(query).matches, schemes[scheme]), schemes[scheme]);
     return page;
 }
-const noForcedColours = onlyIn(['chromium', 'firefox'], 'WebKit has no forced-colours mode (nor has Safari)');
-const skipIn = (scheme) => ({ skip: scheme === 'forced colours' && noForcedColours });
+const skipIn = (scheme) => ({ skip: scheme === 'forced colours' && gap('forced colours') });
 
 describe('the keyboard', () => {
     it('reaches every control of the calculator shown, the navigation and the link', async () => {

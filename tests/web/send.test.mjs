@@ -41,25 +41,32 @@ const pages = {
     'brusvol.html from a file': () => pathToFileURL(join(webDir, 'brusvol.html')).href,
 };
 
-async function phoneAt(calculator, page = 'index.html') {
-    const tab = await phonePage(browser);
+async function phoneAt(calculator, page = 'index.html', inBrowser = browser) {
+    const tab = await phonePage(inBrowser);
     await open(tab, `${pages[page]()}#${calculator}`);
     return tab;
 }
 
 // The share sheet (absent, or answering done, cancelled or failed) and the clipboard (taking the
-// text or refusing it) as stubs in the page; window.handed records what each was given.
+// text, refusing it, answering with no promise, or absent as from a page not served securely) as
+// stubs in the page; window.handed records what each was given.
 async function stubSending(page, share, clipboard) {
     await page.evaluate((share, clipboard) => {
         window.handed = [];
         const answer = (how) => (['done', 'ok'].includes(how) ? Promise.resolve()
-            : Promise.reject(new DOMException('stubbed', how === 'cancel' ? 'AbortError' : 'NotAllowedError')));
+            : how === 'no answer' ? undefined
+                : Promise.reject(new DOMException('stubbed', how === 'cancel' ? 'AbortError' : 'NotAllowedError')));
         const shareStub = (data) => {
             window.handed.push(['share', data.title, data.text]);
             return answer(share);
         };
         const absent = share === 'none';
         Object.defineProperty(navigator, 'share', { configurable: true, value: absent ? undefined : shareStub });
+        if (clipboard === 'absent') {
+            delete Navigator.prototype.clipboard;
+            delete navigator.clipboard;
+            return;
+        }
         Object.defineProperty(navigator.clipboard, 'writeText', { configurable: true, value: (text) => {
             window.handed.push(['clipboard', text]);
             return answer(clipboard);
@@ -151,9 +158,11 @@ describe('sending', () => {
         ['failing', 'ok', ['share', 'clipboard'], COPIED],
         ['none', 'refused', ['clipboard'], NOT_COPIED],
         ['failing', 'refused', ['share', 'clipboard'], NOT_COPIED],
+        ['none', 'absent', [], NOT_COPIED],
+        ['failing', 'no answer', ['share', 'clipboard'], NOT_COPIED],
     ];
     for (const [share, clipboard, went, said] of rows) {
-        it(`with the share sheet ${share} and the clipboard ${clipboard}, goes to ${went.join(' then ')}`, async () => {
+        it(`with the share sheet ${share} and the clipboard ${clipboard}, goes to ${went.join(' then ') || 'nowhere'}`, async () => {
             const page = await phoneAt('gost');
             await runSequence(page, 'gost', twoLines('gost'));
             await stubSending(page, share, clipboard);
@@ -162,12 +171,14 @@ describe('sending', () => {
             await page.waitForFunction(() => document.querySelector('#gost .sent-note').checkVisibility());
             const handed = await page.evaluate(() => window.handed);
             assert.deepEqual(handed.map(([to]) => to), went);
-            assert.equal(handed.at(-1)[1], asText(before));
+            if (went.length > 0) assert.equal(handed.at(-1)[1], asText(before));
             assert.deepEqual(await shown(page, 'gost'), { ...before, note: said, announced: said });
             assert.equal((await dialog(page)).open, false);
 
             // The word is about the list it went with: a change of the list takes it away.
             await press(page, 'gost', 'undo');
+            await page.waitForFunction((n) => document.querySelectorAll('#gost ol.lines > li').length === n,
+                {}, before.lines.length - 1);  // Firefox may click after the tap has returned
             assert.equal((await shown(page, 'gost')).note, null);
             await page.close();
         });
@@ -182,7 +193,7 @@ describe('sending', () => {
         await page.waitForFunction(() => document.querySelector('#board .sent-note').checkVisibility());
         await page.evaluate(axeSource);
         for (const scheme of ['light', 'dark']) {
-            if (scheme === 'dark') await applyMediaRules(page, /prefers-color-scheme: dark/);
+            if (scheme === 'dark') await applyMediaRules(page, /\(prefers-color-scheme: dark\)/);
             const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
                 .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
             assert.deepEqual(violations, [], scheme);
@@ -217,29 +228,62 @@ describe('sending', () => {
     }
 });
 
-// Printed (the page's print style applied on the screen, which every engine can be asked to do):
-// the shown calculator's title, its list and the total under it, and nothing else.
-for (const where of Object.keys(pages)) {
-    it(`on paper, the title, the list and the total under it; no tabs, buttons or footer: ${where}`, async () => {
-        const page = await phoneAt('iso', where);
-        await show(page, 'gost');
-        await runSequence(page, 'gost', twoLines('gost'));
-        const { title, lines, total } = await shown(page, 'gost');
-        await applyMediaRules(page, /\bprint\b/);
-        const paper = await page.evaluate(() => {
-            const visible = (selector) => [...document.querySelectorAll(selector)]
-                .filter((e) => e.checkVisibility());
-            const lastLine = document.querySelector('#gost ol.lines > li:last-child').getBoundingClientRect();
-            return {
-                text: document.body.innerText.split('\n').map((line) => line.trim()).filter(Boolean),
-                controls: visible('a[href], button, input, select, nav, footer, dialog')
-                    .map((e) => e.getAttribute('name') ?? e.tagName),
-                totalUnderList: document.querySelector('#gost .total').getBoundingClientRect().top
-                    >= lastLine.bottom,
-            };
-        });
-        // The text in the page's order; the total comes under the list on paper.
-        assert.deepEqual(paper, { text: [title, total, 'Расчеты', ...lines], controls: [], totalUnderList: true });
-        await page.close();
-    });
+// Printed (the page's print style applied on the screen, which every engine can be asked to do)
+// from a browser in either colour scheme: the shown calculator's title, its list and the total
+// under it, dark on white, and nothing else.
+describe('on paper', () => {
+    let dark;
+    after(async () => { await dark?.close(); });
+    const browsers = {
+        light: () => browser,
+        dark: async () => {
+            dark ??= await launch('ru-RU', { scheme: 'dark' });
+            return dark;
+        },
+    };
+    for (const scheme of Object.keys(browsers)) {
+        for (const where of Object.keys(pages)) {
+            it(`from the ${scheme} scheme, the title, the list and the total under it, dark on white; no tabs, buttons or footer: ${where}`, async () => {
+                const page = await phoneAt('iso', where, await browsers[scheme]());
+                assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
+                await show(page, 'gost');
+                await runSequence(page, 'gost', twoLines('gost'));
+                const { title, lines, total } = await shown(page, 'gost');
+                await applyMediaRules(page, /\bprint\b/);
+                const paper = await page.evaluate(onPaper);
+                // The text in the page's order; the total comes under the list on paper.
+                assert.deepEqual(paper, {
+                    text: [title, total, 'Расчеты', ...lines], controls: [], totalUnderList: true, faint: [],
+                });
+                await page.close();
+            });
+        }
+    }
+});
+
+// What the page shows as it stands: its text, the controls to be seen, whether the total is under
+// the list, and the text not dark on white (its ink under 7:1 against a white ground).
+function onPaper() {
+    const visible = (selector) => [...document.querySelectorAll(selector)].filter((e) => e.checkVisibility());
+    const rgb = (colour) => colour.match(/[\d.]+/g).map(Number);
+    const luminance = (colour) => 0.05 + rgb(colour).slice(0, 3)
+        .map((c) => (c / 255 <= 0.04045 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4))
+        .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+    // The first ground that is not see-through, up to the canvas of the page's colour scheme.
+    const ground = (element) => {
+        for (let e = element; e; e = e.parentElement) {
+            const colour = getComputedStyle(e).backgroundColor;
+            if (rgb(colour)[3] !== 0) return colour;
+        }
+        return getComputedStyle(document.documentElement).colorScheme === 'light' ? 'rgb(255, 255, 255)' : 'canvas';
+    };
+    const inked = visible('body *').filter((e) => [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim()));
+    const lastLine = document.querySelector('#gost ol.lines > li:last-child').getBoundingClientRect();
+    return {
+        text: document.body.innerText.split('\n').map((line) => line.trim()).filter(Boolean),
+        controls: visible('a[href], button, input, select, nav, footer, dialog').map((e) => e.getAttribute('name') ?? e.tagName),
+        totalUnderList: document.querySelector('#gost .total').getBoundingClientRect().top >= lastLine.bottom,
+        faint: inked.filter((e) => ground(e) !== 'rgb(255, 255, 255)' || 1.05 / luminance(getComputedStyle(e).color) < 7)
+            .map((e) => `${e.tagName} ${getComputedStyle(e).color} on ${ground(e)}`),
+    };
 }

@@ -9,9 +9,10 @@ import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { launchChromium } from './browsers/chromium.mjs';
-import { launchFirefox } from './browsers/firefox.mjs';
+import { launchFirefox, watchFirefoxPage } from './browsers/firefox.mjs';
 import { withRecorder } from './browsers/recorder.mjs';
 import { launchWebKit } from './browsers/webkit.mjs';
+import { engine } from './engine-gaps.mjs';
 
 export { chromiumFlags, chromiumPath } from './browsers/chromium.mjs';
 
@@ -23,22 +24,15 @@ if (!existsSync(join(webDir, 'index.html')) || !existsSync(join(webDir, 'brusvol
     throw new Error(`no web edition in ${webDir} (make web builds it; BRUSVOL_WEB_DIR names another)`);
 }
 
-// The engine the tests run in. WebKit's driver sees no console: there the page records its own
-// errors and requests (browsers/recorder.mjs), which serve() puts into every page it serves.
+// The engine's driver. WebKit's sees no console: there the page records its own errors and
+// requests (browsers/recorder.mjs), which serve() puts into every page it serves. Firefox's does
+// not tell of the requests that the page's policy refused: its watch() has each tab tell of them.
 const engines = {
-    chromium: { name: 'Chromium', launch: launchChromium },
-    firefox: { name: 'Firefox', launch: launchFirefox },
-    webkit: { name: 'WebKit', launch: launchWebKit, recordsInPage: true },
+    chromium: { launch: launchChromium },
+    firefox: { launch: launchFirefox, watch: watchFirefoxPage },
+    webkit: { launch: launchWebKit, recordsInPage: true },
 };
-export const engine = process.env.BRUSVOL_BROWSER || 'chromium';
-if (!Object.hasOwn(engines, engine)) {
-    throw new Error(`BRUSVOL_BROWSER=${engine}: not one of ${Object.keys(engines).join(', ')}`);
-}
-
-// A test that only some engines can run: false in those, elsewhere the reason to skip it.
-export function onlyIn(names, why) {
-    return names.includes(engine) ? false : `only in ${names.map((n) => engines[n].name).join(' and ')}: ${why}`;
-}
+export { engine, gap } from './engine-gaps.mjs';
 
 // The colour schemes a browser can be launched in, by the media query that each one matches.
 export const schemes = {
@@ -62,8 +56,13 @@ const types = {
 // dirs is one folder served at the root, or folders by the paths they are published at
 // ({ '/brusvol/': a, '/brusvol-beta/': b }); maxAge has every answer cached by the browser for so
 // many seconds, as a host's caching headers do. reachable = false fails every request as a lost
-// network would; close() cuts it off, open connections too.
-export async function serve(dirs = webDir, { maxAge = 0 } = {}) {
+// network would; close() cuts it off, open connections too. An option of another name fails: a
+// test's wish that nothing heeds would let it pass untried.
+const serveOptions = { maxAge: 0 };
+export async function serve(dirs = webDir, options = {}) {
+    const unknown = Object.keys(options).filter((name) => !Object.hasOwn(serveOptions, name));
+    if (unknown.length > 0) throw new Error(`serve() has no option ${unknown.join(', ')}`);
+    const { maxAge } = { ...serveOptions, ...options };
     const sockets = new Set();
     const mounts = Object.entries(typeof dirs === 'string' ? { '/': dirs } : dirs);
     const served = { reachable: true };
@@ -134,6 +133,7 @@ export async function phonePage(browserOrContext) {
     page.on('console', (message) => {
         if (message.type() === 'error') page.errors.push(message.text());
     });
+    await engines[engine].watch?.(page, (url) => page.requests.push(url));
     return page;
 }
 

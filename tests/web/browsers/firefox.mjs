@@ -37,3 +37,17 @@ export async function launchFirefox(language, { scheme } = {}) {
         throw error;
     }
 }
+
+// Firefox tells of no request that the page's policy refused, as Chromium does: a script run
+// before the page's own says each refused address on the console, which is handed to requested.
+const REFUSED = 'brusvol: refused ';
+export async function watchFirefoxPage(page, requested) {
+    page.on('console', (message) => {
+        if (message.type() === 'debug' && message.text().startsWith(REFUSED)) {
+            requested(message.text().slice(REFUSED.length));
+        }
+    });
+    // As text: a preload script over BiDi is given no arguments.
+    await page.evaluateOnNewDocument(`addEventListener('securitypolicyviolation',
+        (event) => console.debug(${JSON.stringify(REFUSED)} + event.blockedURI), true);`);
+}

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine the browser tests run in (BRUSVOL_BROWSER), and the one table of what an engine
+// cannot check, with the reason: a test is skipped only through gap(), and skips-reporter.mjs
+// fails a run in which a test is skipped otherwise, or in an engine that the table does not name.
+export const engineNames = { chromium: 'Chromium', firefox: 'Firefox', webkit: 'WebKit' };
+
+export const engine = process.env.BRUSVOL_BROWSER || 'chromium';
+if (!Object.hasOwn(engineNames, engine)) {
+    throw new Error(`BRUSVOL_BROWSER=${engine}: not one of ${Object.keys(engineNames).join(', ')}`);
+}
+
+// A check by its name: the engines that cannot make it, and why.
+export const gaps = {
+    installability: {
+        in: ['firefox', 'webkit'], why: 'the installability check is the DevTools Protocol\'s',
+    },
+    'a timed real paste': {
+        in: ['firefox', 'webkit'],
+        why: 'the clipboard is opened to the page, and the paste timed, through the DevTools Protocol',
+    },
+    'forced colours': { in: ['webkit'], why: 'WebKit has no forced-colours mode (nor has Safari)' },
+};
+
+// The test's skip option for a check of the table: false where the engine can make it, else why not.
+export function gap(check, where = engine) {
+    if (!Object.hasOwn(gaps, check)) throw new Error(`no check "${check}" in the table of engine-gaps.mjs`);
+    const { in: engines, why } = gaps[check];
+    return engines.includes(where) ? `not in ${engineNames[where]}: ${why}` : false;
+}
+
+// Every reason for which a test may be skipped in the engine.
+export function allowedSkips(where = engine) {
+    return new Set(Object.keys(gaps).map((check) => gap(check, where)).filter(Boolean));
+}
