@@ -80,6 +80,7 @@ const Calculator = (() => {
     watch(input) {
       const kind = input.inputMode === 'decimal' ? BrusvolLogic.SIZE_FIELD : BrusvolLogic.COUNT_FIELD;
       input.addEventListener('focus', () => selectAll(input));
+      selectAfterPress(input);
       input.addEventListener('input', () => {
         filterField(input, kind, input.value, input.selectionStart ?? input.value.length);
         this.saveFields();
@@ -259,6 +260,19 @@ const Calculator = (() => {
     // A tap's own caret comes after the focus in some engines: select once more when it has.
     requestAnimationFrame(() => {
       if (document.activeElement === input && input.selectionStart === input.selectionEnd) input.select();
+    });
+  }
+
+  // WebKit puts a click's caret where the press is released, after the click: the release of the
+  // press that gave the field the focus is kept from doing so, and the text stays selected.
+  function selectAfterPress(input) {
+    let focusing = false;
+    input.addEventListener('pointerdown', () => {
+      focusing = document.activeElement !== input;
+    });
+    input.addEventListener('mouseup', (event) => {
+      if (focusing) event.preventDefault();
+      focusing = false;
     });
   }
 
