@@ -113,9 +113,16 @@ const Calculator = (() => {
     // The list from the kept steps: each calculation again with its own separator, each undo again,
     // so that the lines, the total and the undo are what they were.
     render() {
+      const { lines, total } = this.replay();
+      this.showLines(lines);
+      this.showTotals(total);
+    }
+
+    replay() {
       const { call, reply } = BrusvolLogic;
       call('Clear', this.number);
       let total = reply(0);
+      let separator = null;
       const lines = [];
       for (const step of this.store.record.steps) {
         if (step.undo) {
@@ -125,7 +132,10 @@ const Calculator = (() => {
             lines.pop();
           }
         } else if (Array.isArray(step.inputs)) {
-          call('SetSeparator', String(step.separator));
+          if (String(step.separator) !== separator) {
+            separator = String(step.separator);
+            call('SetSeparator', separator);
+          }
           const inputs = [0, 1, 2, 3].map((i) => String(step.inputs[i] ?? ''));
           if (call('Calculate', this.number, ...inputs) === 0) {
             lines.push({ id: step.id, text: reply(0) });
@@ -134,8 +144,28 @@ const Calculator = (() => {
         }
       }
       call('SetSeparator', Calculator.separator);
-      this.lines.replaceChildren(...lines.map((line) => this.lineItem(line)));
-      this.showTotals(total);
+      return { lines, total };
+    }
+
+    // The list's items made to hold these lines, keeping the items of lines already shown: a long
+    // list is then laid out again only where it changed (a line removed or added).
+    showLines(lines) {
+      const shown = new Map();
+      for (const item of this.lines.children) {
+        if (item.dataset.id !== undefined) shown.set(item.dataset.id, item);
+      }
+      const items = lines.map((line) => {
+        const item = shown.get(line.id);
+        shown.delete(line.id);
+        return item?.firstElementChild.textContent === line.text ? item : this.lineItem(line);
+      });
+      const wanted = new Set(items);
+      for (const item of [...this.lines.children]) if (!wanted.has(item)) item.remove();
+      let next = this.lines.firstElementChild;
+      for (const item of items) {
+        if (item === next) next = next.nextElementSibling;
+        else this.lines.insertBefore(item, next);
+      }
     }
 
     lineItem({ id, text }) {
@@ -147,7 +177,7 @@ const Calculator = (() => {
       const remove = document.createElement('button');
       remove.type = 'button';
       remove.className = 'remove';
-        remove.setAttribute('aria-label', this.lines.dataset.removeLabel + text);
+      remove.setAttribute('aria-label', this.lines.dataset.removeLabel + text);
       item.append(line, remove);
       return item;
     }
