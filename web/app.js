@@ -78,7 +78,8 @@
   }
 
   // The page leaves room at its foot for the tabs and the bar above them, as tall as they are drawn
-  // (they grow with the browser's font size and with long lines).
+  // (they grow with the browser's font size and with long lines). A bar that would take over a third
+  // of the screen (a total of hundreds of digits) follows the buttons in the page instead.
   function followDock() {
     const nav = document.querySelector('nav');
     const bars = [...document.querySelectorAll('.tally-bar')];
@@ -86,7 +87,9 @@
     const measure = () => {
       root.setProperty('--nav-height', `${nav.getBoundingClientRect().height}px`);
       const bar = Math.max(0, ...bars.map((b) => b.getBoundingClientRect().height));
-      root.setProperty('--bar-height', `${bar}px`);
+      const tall = bar > window.innerHeight / 3;
+      document.body.classList.toggle('tall-bar', tall);
+      root.setProperty('--bar-height', tall ? '0px' : `${bar}px`);
     };
     const observer = new ResizeObserver(measure);
     for (const part of [nav, ...bars]) observer.observe(part);
