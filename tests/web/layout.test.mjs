@@ -142,6 +142,19 @@ describe('the line just added and the total stay in view', () => {
         }, { viewport: { width, height } }));
     }
 
+    // The pieces of a count of hundreds of digits make the total many lines long: the bar then
+    // follows the buttons in the page, whole, rather than cover them.
+    it('a total hundreds of digits long leaves the buttons and the page their room', () => onPhone('gost', async (page) => {
+        await enter(page, 'gost', 'count', '9'.repeat(300));
+        await press(page, 'gost', 'calculate');
+        await press(page, 'gost', 'calculate');
+        assert.equal(await page.$$eval('#gost ol.lines > li', (all) => all.length), 2);
+        const share = await page.evaluate(fixedShare, 640);
+        assert.ok(share <= 0.5, `the tabs and the bar take ${Math.round(share * 100)} % of the height`);
+        await page.$eval('#gost .total', (total) => total.scrollIntoView({ block: 'center', behavior: 'instant' }));
+        assert.deepEqual(await page.evaluate(unseen, { 'the total': '#gost .total' }, [360, 640]), []);
+    }));
+
     it('sideways, the tabs take less room than upright', () => onPhone('iso', async (page) => {
         const tabs = () => page.$eval('nav', (nav) => nav.getBoundingClientRect().height);
         const upright = await tabs();
