@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Assembles the web edition: the page's files, the logic's script and WebAssembly, the icons
-drawn from the program's SVG icon, the service worker with the list of files and a cache name
+drawn from the program's SVG icon, index.html with its two log sections written from one
+description (log-section.html), the service worker with the list of files and a cache name
 that changes with any of them, and brusvol.html, the same page in one file. Nothing here depends
 on the clock or on where the sources lie, so two builds of the same sources give the same bytes.
 Fails when the edition outgrows what a phone should fetch."""
@@ -31,6 +32,26 @@ def draw_icons(rsvg_convert, svg, out):
                         "--output", str(out / name), str(svg)], check=True)
         names.append(name)
     return names
+
+
+# <!--@log-section id="iso" title="..." standard="..." [hidden]-->: one log calculator's section.
+LOG_SECTION = re.compile(r'<!--@log-section id="([a-z]+)" title="([^"]*)" standard="([^"]*)"( hidden)?-->')
+
+
+def expand_log_sections(index, template):
+    def section(match):
+        ident, title, standard, hidden = match.groups()
+        return (template.replace("@ID@", ident).replace("@TITLE@", title)
+                .replace("@STANDARD@", standard).replace("@HIDDEN@", hidden or ""))
+    expanded, count = LOG_SECTION.subn(section, index)
+    if count != 2:
+        sys.exit(f"assemble_site: index.html describes {count} log sections, not 2")
+    return expanded
+
+
+def page_scripts(index):
+    """The scripts index.html loads, in order."""
+    return re.findall(r'<script src="([^"]+)" defer></script>', index)
 
 
 def csp_hash(text):
@@ -83,9 +104,13 @@ def main():
         shutil.rmtree(out)
     out.mkdir(parents=True)
 
-    for name in ("index.html", "style.css", "background.js", "app.js", "manifest.webmanifest"):
-        shutil.copyfile(args.pages / name, out / name)
+    index = expand_log_sections((args.pages / "index.html").read_text(encoding="utf-8"),
+                                (args.pages / "log-section.html").read_text(encoding="utf-8"))
+    (out / "index.html").write_text(index, encoding="utf-8")
     logic_js = args.logic.name
+    page_js = [name for name in page_scripts(index) if name != logic_js]
+    for name in ("style.css", "manifest.webmanifest", *page_js):
+        shutil.copyfile(args.pages / name, out / name)
     logic_wasm = args.logic.with_suffix(".wasm").name
     shutil.copyfile(args.logic, out / logic_js)
     shutil.copyfile(args.logic.with_suffix(".wasm"), out / logic_wasm)
@@ -93,8 +118,8 @@ def main():
 
     # Every file the page needs, and "./" for the page itself; the cache's name carries the
     # version and a digest of them all, so that any change brings a new cache.
-    files = ["index.html", "style.css", "background.js", "app.js", logic_js, logic_wasm,
-             "manifest.webmanifest", *icons]
+    files = ["index.html", "style.css", *page_scripts(index), logic_wasm, "manifest.webmanifest",
+             *icons]
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (out / name).read_bytes())
@@ -104,11 +129,8 @@ def main():
     worker = worker.replace("@FILES@", json.dumps(["./", *files]))
     (out / "sw.js").write_text(worker, encoding="utf-8")
 
-    index = (args.pages / "index.html").read_text(encoding="utf-8")
     style = (args.pages / "style.css").read_text(encoding="utf-8")
-    scripts = {"background.js": (args.pages / "background.js").read_text(encoding="utf-8"),
-               logic_js: args.logic.read_text(encoding="utf-8"),
-               "app.js": (args.pages / "app.js").read_text(encoding="utf-8")}
+    scripts = {name: (out / name).read_text(encoding="utf-8") for name in page_scripts(index)}
     wasm = (out / logic_wasm).read_bytes()
     (out / "brusvol.html").write_text(single_file(index, style, scripts, wasm), encoding="utf-8")
 

@@ -14,7 +14,7 @@ import tempfile
 import unittest
 
 ASSEMBLE, BUILT, SOURCES = (pathlib.Path(arg).resolve() for arg in sys.argv[1:4])
-PAGE_FILES = ("index.html", "style.css", "background.js", "app.js", "sw.js", "manifest.webmanifest")
+PAGE_FILES = tuple(sorted(path.name for path in (SOURCES / "web").iterdir() if path.is_file()))
 
 
 class Assembly(unittest.TestCase):

@@ -2,9 +2,13 @@
 // make web-audit: Lighthouse's mobile audit of the built page, served from 127.0.0.1, in Debian's
 // Chromium. Prints the scores of the median run; fails below performance 95, accessibility 100,
 // best practices 100, naming the audits that cost points, or when the first calculation takes
-// longer than a frame with the CPU slowed four times.
+// longer than a frame with the CPU slowed four times; and, with a 1,000-line list kept
+// (long-list.mjs), when a line's removal takes the page's thread over 100 ms, or the page's
+// restore of the list over 1 s with the CPU slowed four times.
+import { cpus, loadavg } from 'node:os';
 import lighthouse from 'lighthouse';
 import { launchChromium } from './browsers/chromium.mjs';
+import { removalTimes, restoreTimes } from './long-list.mjs';
 import { open, phonePage, serve } from './support.mjs';
 
 const wanted = { performance: 95, accessibility: 100, 'best-practices': 100 };
@@ -62,11 +66,14 @@ function median(values) {
 const server = await serve();
 const reports = [];
 const firsts = [];
+let removals, restores;
 try {
     for (let i = 0; i < runs; ++i) {
         reports.push(await audit(server.origin));
         firsts.push(await firstCalculation(server.origin));
     }
+    removals = await removalTimes(server.origin);
+    restores = await restoreTimes(server.origin);
 } finally {
     await server.close();
 }
@@ -99,4 +106,15 @@ console.log(`Lighthouse ${lhr.lighthouseVersion}, ${lhr.environment.hostUserAgen
     `${lhr.configSettings.formFactor}, ${lhr.configSettings.throttlingMethod} throttling, ` +
     `this machine's benchmark index ${Math.round(lhr.environment.benchmarkIndex)} (a busy or slow ` +
     'machine scores lower: Lighthouse slows its CPU four times more)');
-process.exitCode = failed || !(first <= frameMs) ? 1 : 0;
+const ms = (values) => values.map((v) => v.toFixed(0)).join(', ');
+const removal = median(removals.map((t) => t.cpu));
+console.log(`a line removed from a 1,000-line list, one replay and the new list laid out: the page's thread ` +
+    `${ms(removals.map((t) => t.cpu))} ms (median ${removal.toFixed(0)} ms, at most 100), ` +
+    `by the clock ${ms(removals.map((t) => t.wall))} ms`);
+const restore = median(restores.kept.map((t) => t.task.wall));
+console.log(`the 1,000-line list restored, CPU slowed 4 times: ${ms(restores.kept.map((t) => t.task.wall))} ms ` +
+    `(median ${restore.toFixed(0)} ms, at most 1,000); the page ready and drawn ` +
+    `${ms(restores.kept.map((t) => t.drawn))} ms after the navigation began, with an empty list ` +
+    `${ms(restores.empty.map((t) => t.drawn))} ms`);
+console.log(`load average ${loadavg().map((load) => load.toFixed(1)).join(', ')} on ${cpus().length} cores`);
+process.exitCode = failed || !(first <= frameMs) || !(removal <= 100) || !(restore <= 1000) ? 1 : 0;

@@ -115,7 +115,8 @@ export async function serve(dirs = webDir, options = {}) {
 }
 
 // The engine's browser with a fresh profile, removed on close, in the browser's language given
-// (Russian) and, given one of schemes (options.scheme), its every tab in that colour scheme.
+// (Russian) and, given one of schemes (options.scheme), its every tab in that colour scheme;
+// options.fontSize sets the browser's own default font size in px, as its reader would.
 export function launch(language = 'ru-RU', options = {}) {
     return engines[engine].launch(language, options);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's Chromium, headless, through puppeteer-core over the Chrome DevTools Protocol.
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -22,9 +22,11 @@ const schemes = {
 };
 
 // Chromium with a fresh profile, removed on close, in the browser's language given; every new
-// tab in the colour scheme given.
-export async function launchChromium(language, { scheme } = {}) {
+// tab in the colour scheme given; fontSize, the browser's default font size in px, as its settings
+// would set it.
+export async function launchChromium(language, { scheme, fontSize } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'brusvol-chromium-'));
+    if (fontSize) writeFontSize(profile, fontSize);
     const browser = await puppeteer.launch({
         executablePath: chromiumPath,
         headless: true,
@@ -47,4 +49,11 @@ export async function launchChromium(language, { scheme } = {}) {
         };
     }
     return browser;
+}
+
+// The profile's preferences, as the settings page writes them; monospace keeps its 13 to 16.
+function writeFontSize(profile, fontSize) {
+    mkdirSync(join(profile, 'Default'));
+    const webprefs = { default_font_size: fontSize, default_fixed_font_size: Math.round(fontSize * 13 / 16) };
+    writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify({ webkit: { webprefs } }));
 }

@@ -15,8 +15,18 @@ const schemes = {
     'forced colours': { 'browser.display.document_color_use': 2 },
 };
 
-// Firefox with a fresh profile, removed on close, in the language and colour scheme given.
-export async function launchFirefox(language, { scheme } = {}) {
+// The browser's default font size in px (fontSize), for Cyrillic and Western pages, as its
+// settings would set it; monospace keeps its 13 to 16.
+function fontPrefs(fontSize) {
+    if (!fontSize) return {};
+    const monospace = Math.round(fontSize * 13 / 16);
+    return Object.fromEntries(['x-cyrillic', 'x-western'].flatMap((group) => [
+        [`font.size.variable.${group}`, fontSize], [`font.size.monospace.${group}`, monospace]]));
+}
+
+// Firefox with a fresh profile, removed on close, in the language, colour scheme and default font
+// size given.
+export async function launchFirefox(language, { scheme, fontSize } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'brusvol-firefox-'));
     try {
         const browser = await puppeteer.launch({
@@ -24,7 +34,7 @@ export async function launchFirefox(language, { scheme } = {}) {
             executablePath: firefoxPath,
             headless: true,
             userDataDir: profile,
-            extraPrefsFirefox: { 'intl.accept_languages': language, ...schemes[scheme] },
+            extraPrefsFirefox: { 'intl.accept_languages': language, ...schemes[scheme], ...fontPrefs(fontSize) },
         });
         const close = browser.close.bind(browser);
         browser.close = async () => {

@@ -6,7 +6,7 @@
 // and GDK_SCALE gives the phone's pixel ratio. Its language is the C library's locale, compiled
 // into a folder of the tests' own (LOCPATH), nothing of the system's touched.
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { arch, tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -94,17 +94,27 @@ for (const [signal, number] of [['SIGINT', 2], ['SIGTERM', 15], ['SIGHUP', 1]]) 
     process.once(signal, () => process.exit(128 + number));
 }
 
+// MiniBrowser's settings file, for the browser's default font size in px (fontSize), which its
+// command line cannot set; monospace keeps its 13 to 16.
+function settingsFile(profile, fontSize) {
+    const file = join(profile, 'minibrowser.ini');
+    writeFileSync(file, `[websettings]\ndefault-font-size=${fontSize}\n` +
+        `default-monospace-font-size=${Math.round(fontSize * 13 / 16)}\n`);
+    return file;
+}
+
 // A browser here is what its pages share: the X server, the language, the colour scheme and the
 // pixel ratio. Each page is a MiniBrowser of its own, with a driver of its own: only a
 // MiniBrowser's first window can be full-screen, so only it can be a phone's size. Pages share
 // no storage, as if each had a browser context of its own.
 class WebKitBrowser {
-    async launch(language, { scheme, scale = 2 }) {
+    async launch(language, { scheme, scale = 2, fontSize }) {
         if (!miniBrowserPath) throw new Error('no MiniBrowser under /usr/lib/*/webkit2gtk-4.1/ (scripts/install-deps.sh web installs webkit2gtk-driver)');
         Object.assign(this, { language, scheme, scale, pages: new Set() });
         running.add(this);
         try {
             this.profile = mkdtempSync(join(tmpdir(), 'brusvol-webkit-'));
+            this.settings = fontSize ? settingsFile(this.profile, fontSize) : null;
             Object.assign(this, await startX(360 * scale, 640 * scale));
         } catch (error) {
             this.stop();
@@ -124,7 +134,8 @@ class WebKitBrowser {
     async newPage() {
         const { driverProcess, url } = await startDriver(this.env);
         try {
-            const args = ['--automation', '--full-screen', ...(this.scheme === 'dark' ? ['--dark-mode'] : [])];
+            const args = ['--automation', '--full-screen', ...(this.scheme === 'dark' ? ['--dark-mode'] : []),
+                ...(this.settings ? [`--config=${this.settings}`] : [])];
             const driver = await new Builder().usingServer(url).withCapabilities({
                 browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary: miniBrowserPath, args },
             }).build();
