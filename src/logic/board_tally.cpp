@@ -8,6 +8,11 @@ namespace {
 constexpr Extended kCm3PerM3 = 1'000'000;
 }  // namespace
 
+Volume BoardVolume(Extended width, Extended height, Extended length, Extended count) {
+    const Extended cubicCm = CheckedMul(CheckedMul(CheckedMul(width, height), length), count);
+    return StoreVolume(cubicCm / kCm3PerM3);
+}
+
 std::string TBoardTally::Reset() {
     total_ = 0;
     return std::string(kNoTotalText);
@@ -20,8 +25,7 @@ TTallyResult TBoardTally::Calculate(std::string_view width, std::string_view hei
     const Extended h = ParseDecimal(height);
     const Extended l = ParseDecimal(length);
     const Extended n = ParseDecimal(count);
-    const Extended cubicCm = CheckedMul(CheckedMul(CheckedMul(w, h), l), n);
-    const Volume volume = StoreVolume(cubicCm / kCm3PerM3);
+    const Volume volume = BoardVolume(w, h, l, n);
     const Volume newTotal = StoreVolume(Extended{total_} + volume);
 
     std::string line = "Доска шириной ";

@@ -9,6 +9,10 @@
 
 namespace brusvol {
 
+// The volume of count boards of one size in centimetres as a calculation keeps it: width x
+// height x length x count / 1000000 at extended precision, rounded once. Throws OverflowError.
+Volume BoardVolume(Extended width, Extended height, Extended length, Extended count);
+
 // The running list and total of the board volume window; sizes in centimetres.
 class TBoardTally {
   public:

@@ -60,6 +60,8 @@ TFilteredText FilterInput(TInputFilter filter, std::string_view text, std::size_
 
 // Reads [blanks][sign][digits][separator digits][E[sign]digits][blanks]; throws ConversionError.
 Extended ParseDecimal(std::string_view text);
+// The same with a given separator: a text kept from when another was in use.
+Extended ParseDecimal(std::string_view text, char separator);
 
 // Writes a finite value with as many decimals as pattern ("0.00" .. "0.00000") has zeros after
 // its point; anything else throws std::invalid_argument.

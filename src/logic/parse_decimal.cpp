@@ -239,8 +239,10 @@ class DecimalScanner {
 
 }  // namespace
 
-Extended ParseDecimal(std::string_view text) {
-    return DecimalScanner(text, DecimalSeparator()).Scan();
+Extended ParseDecimal(std::string_view text) { return ParseDecimal(text, DecimalSeparator()); }
+
+Extended ParseDecimal(std::string_view text, char separator) {
+    return DecimalScanner(text, separator).Scan();
 }
 
 }  // namespace brusvol
