@@ -124,7 +124,10 @@ class TallySheet {
   async saveCsv() {
     if (!this.exports) return;
     const name = `brusvol-${this.calculator.id}-${this.exports.day}.csv`;
-    const file = new File([this.exports.csv], name, { type: 'text/csv' });
+    // The logic writes the byte order mark, but the text decoder that brings its texts over drops
+    // it: a spreadsheet needs it to read UTF-8.
+    const csv = this.exports.csv.startsWith('\uFEFF') ? this.exports.csv : '\uFEFF' + this.exports.csv;
+    const file = new File([csv], name, { type: 'text/csv' });
     if (typeof navigator.canShare === 'function' && navigator.canShare({ files: [file] })) {
       try {
         await navigator.share({ files: [file], title: name });

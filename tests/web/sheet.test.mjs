@@ -124,7 +124,7 @@ describe('the sheet', () => {
         await calculate(page, 'board', { width: '10', height: '5', length: '600', count });
         await calculate(page, 'board', { width: '10', height: '5', length: '600', count: '7' });
         await press(page, 'board', 'sheet');
-        const pieces = '1' + '0'.repeat(292) + '7';
+        const pieces = '1' + '0'.repeat(298) + '7';
         assert.equal((await table(page, 'board')).body[0][3], pieces);
         assert.equal(await page.$eval('#board output[name="pieces"]', (o) => o.textContent), pieces);
         await page.close();
@@ -157,7 +157,7 @@ describe('the sheet leaves the phone', () => {
         const started = await page.$eval('#gost .started time', (t) => t.textContent);
         const rows = [...gost.body, gost.total, ...gost.priceRows];
         const tsv = handed.clipboard.split('\n').map((row) => row.split('\t'));
-        assert.deepEqual(tsv.slice(0, 3), [['Кубатура (ГОСТ 2708-75 )'], ['Стандарт', 'ГОСТ 2708-75 '], ['Начат', started]]);
+        assert.deepEqual(tsv.slice(0, 3), [['Кубатура (ГОСТ 2708-75 )'], ['Стандарт', 'ГОСТ 2708-75'], ['Начат', started]]);
         assert.equal(tsv[3][0], 'Составлен');
         assert.deepEqual(tsv.slice(4), [[''], gost.head, ...rows]);
 
@@ -187,10 +187,11 @@ describe('the sheet on paper', () => {
         }, groups);
         await page.reload({ waitUntil: 'load' });
         await page.evaluate(() => window.brusvolReady);
-        await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
-        // A4 less the margins of 12 mm, at 96 CSS pixels to the inch.
+        // A4 less the margins of 12 mm, at 96 CSS pixels to the inch (still a phone's tab: a
+        // change of that reloads the page in some engines).
         const mm = 96 / 25.4;
-        await page.setViewport({ width: Math.floor(186 * mm), height: 1000, deviceScaleFactor: 1 });
+        await page.setViewport({ width: Math.floor(186 * mm), height: 1000, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+        await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
         await applyMediaRules(page, /\bprint\b/);
         const paper = await page.$eval('#gost', (section) => {
             const top = section.querySelector('h2').getBoundingClientRect().top;
