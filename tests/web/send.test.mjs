@@ -218,28 +218,34 @@ describe('sending', () => {
 });
 
 // Printed (the page's print style applied on the screen, which every engine can be asked to do):
-// the shown calculator's title, its list and the total under it, and nothing else.
+// the shown calculator's title and standard, its tally sheet, then its list and the total under
+// it, and nothing to press or fill in.
 for (const where of Object.keys(pages)) {
-    it(`on paper, the title, the list and the total under it; no tabs, buttons or footer: ${where}`, async () => {
+    it(`on paper, the title, the sheet, the list and the total under it; no tabs, buttons or footer: ${where}`, async () => {
         const page = await phoneAt('iso', where);
         await show(page, 'gost');
         await runSequence(page, 'gost', twoLines('gost'));
         const { title, lines, total } = await shown(page, 'gost');
+        await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
         await applyMediaRules(page, /\bprint\b/);
         const paper = await page.evaluate(() => {
             const visible = (selector) => [...document.querySelectorAll(selector)]
                 .filter((e) => e.checkVisibility());
-            const lastLine = document.querySelector('#gost ol.lines > li:last-child').getBoundingClientRect();
+            const top = (selector) => document.querySelector(selector).getBoundingClientRect().top;
             return {
                 text: document.body.innerText.split('\n').map((line) => line.trim()).filter(Boolean),
                 controls: visible('a[href], button, input, select, nav, footer, dialog')
                     .map((e) => e.getAttribute('name') ?? e.tagName),
-                totalUnderList: document.querySelector('#gost .total').getBoundingClientRect().top
-                    >= lastLine.bottom,
+                order: ['#gost h2', '#gost .standard', '#gost .sheet table', '#gost ol.lines', '#gost .total']
+                    .map(top).every((y, i, all) => i === 0 || y > all[i - 1]),
             };
         });
-        // The text in the page's order; the total comes under the list on paper.
-        assert.deepEqual(paper, { text: [title, total, 'Расчеты', ...lines], controls: [], totalUnderList: true });
+        assert.deepEqual(paper.controls, []);
+        assert.ok(paper.order, 'title, standard, sheet, list and total, in that order');
+        // Every text of the list, and the sheet's totals, on paper (in the page's order above).
+        assert.equal(paper.text[0], title);
+        for (const text of ['Расчеты', ...lines, total]) assert.ok(paper.text.includes(text), text);
+        assert.ok(paper.text.some((row) => row.startsWith('Итого')), paper.text.join('\n'));
         await page.close();
     });
 }
