@@ -20,9 +20,10 @@ after(async () => {
 async function phoneAt(calculator) {
     const page = await phonePage(browser);
     await open(page, `${server.origin}/index.html#${calculator}`);
+    // The lists another test left, gone; the page opened again at another address, so that no
+    // engine answers for the old page while the new one loads.
     await page.evaluate(() => localStorage.clear());
-    await page.reload({ waitUntil: 'load' });
-    await page.evaluate(() => window.brusvolReady);
+    await open(page, `${server.origin}/index.html?empty#${calculator}`);
     return page;
 }
 
@@ -199,7 +200,8 @@ describe('the sheet on paper', () => {
             return {
                 sheetHeight: box('.sheet table').bottom - top,
                 groups: section.querySelectorAll('.sheet tbody tr').length,
-                totalsUnderGroups: box('.sheet tfoot').top >= box('.sheet tbody').bottom,
+                // (collapsed borders: the two meet within a border's width)
+                totalsUnderGroups: box('.sheet tfoot').top >= box('.sheet tbody').bottom - 2,
                 linesAfterSheet: box('ol.lines').top >= box('.sheet').bottom,
                 controls: [...section.querySelectorAll('button, input, select')].filter((e) => e.checkVisibility()).length,
             };

@@ -19,9 +19,10 @@ after(async () => {
 async function phoneAt(calculator) {
     const page = await phonePage(browser);
     await open(page, `${server.origin}/index.html#${calculator}`);
+    // The lists another test left, gone; the page opened again at another address, so that no
+    // engine answers for the old page while the new one loads.
     await page.evaluate(() => localStorage.clear());
-    await page.reload({ waitUntil: 'load' });
-    await page.evaluate(() => window.brusvolReady);
+    await open(page, `${server.origin}/index.html?empty#${calculator}`);
     return page;
 }
 
