@@ -21,6 +21,8 @@ const Calculator = (() => {
       this.clearButton = this.section.querySelector('button[name=clear]');
       this.giveBackButton = this.section.querySelector('button[name=giveBack]');
       this.sender = new ListSender(this.section);
+      this.sheet = new TallySheet(this);
+      this.taps = this.isLog ? new DiameterTaps(this) : null;
       this.store = new TallyStore('brusvol.' + id, () => this.render());
     }
 
@@ -44,6 +46,8 @@ const Calculator = (() => {
         this.fillItems('diameter', 1);
       }
       this.restoreFields();
+      this.taps?.start(BrusvolLogic.text('Items', 1).split('\n'));
+      this.sheet.start();
       this.render();
       for (const input of this.form.querySelectorAll('input')) this.watch(input);
       for (const select of this.form.querySelectorAll('select')) {
@@ -63,7 +67,10 @@ const Calculator = (() => {
         const button = event.target.closest('button.remove');
         if (button) this.remove(button.closest('li'));
       });
-      if (this.isLog) this.undoButton.addEventListener('click', () => this.undo());
+      if (this.isLog) {
+        this.undoButton.addEventListener('click', () => this.undo());
+        this.field('length').addEventListener('change', () => this.taps.update());
+      }
       else {
         this.section.querySelector('button[name=perCubicMetre]')
           .addEventListener('click', () => this.boardsPerCubicMetre());
@@ -107,6 +114,12 @@ const Calculator = (() => {
 
     saveFields() {
       this.store.change('fields', { fields: this.fieldValues() });
+      scheduleSave(this);
+    }
+
+    // The way of entering and the price, kept with the list.
+    keepPrefs(prefs) {
+      this.store.change('prefs', { prefs });
       scheduleSave(this);
     }
 
@@ -194,6 +207,8 @@ const Calculator = (() => {
       this.giveBackButton.hidden = cleared === null || this.lines.childElementCount > 0;
       this.showStarted(started);
       this.sender.listChanged(this.lines.childElementCount > 0);
+      this.taps?.update();
+      this.sheet.listChanged();
     }
 
     showStarted(started) {
@@ -208,11 +223,17 @@ const Calculator = (() => {
     }
 
     calculate(inputs) {
+      const line = this.add(inputs);
+      if (line !== null) this.announce(`${line} ${this.section.querySelector('.total').textContent}`);
+    }
+
+    // A calculation through the tally: its line, or null after the error box.
+    add(inputs) {
       const result = BrusvolLogic.attempt('Calculate', this.number, ...inputs);
       if (!result.done) {
         if (this.isLog) this.undoButton.hidden = !BrusvolLogic.call('UndoAvailable', this.number);
         MessageBox.error(result.texts[0], result.texts[1]);
-        return;
+        return null;
       }
       const [line, total] = result.texts;
       const step = { id: newId(), separator: Calculator.separator, inputs };
@@ -221,7 +242,23 @@ const Calculator = (() => {
       this.lines.append(this.lineItem({ id: step.id, text: line }));
       this.showTotals(total);
       scheduleSave(this);
-      this.announce(`${line} ${this.section.querySelector('.total').textContent}`);
+      return line;
+    }
+
+    addLogs(length, diameter, count) {
+      return this.add([length, diameter, count, '']) !== null;
+    }
+
+    // Takes off the last line of one log length and diameter; false when the list has none.
+    takeBackLog(length, diameter) {
+      const steps = new Map(this.store.record.steps.filter((step) => step.id).map((step) => [step.id, step]));
+      const item = [...this.lines.children].reverse().find((li) => {
+        const inputs = steps.get(li.dataset.id)?.inputs;
+        return inputs?.[0] === length && inputs?.[1] === diameter;
+      });
+      if (!item) return false;
+      this.remove(item, { moveFocus: false });
+      return true;
     }
 
     undo() {
@@ -238,13 +275,14 @@ const Calculator = (() => {
 
     // Any line can go: the rest are computed again by the logic, in their order. The focus moves to
     // the next line's button, else the previous one's, else the list.
-    remove(item) {
+    remove(item, { moveFocus = true } = {}) {
       const index = [...this.lines.children].indexOf(item);
       this.store.change('remove', { id: item.dataset.id });
       this.render();
+      scheduleSave(this);
+      if (!moveFocus) return;
       const next = this.lines.children[Math.min(index, this.lines.childElementCount - 1)];
       (next?.querySelector('button.remove') ?? this.lines).focus();
-      scheduleSave(this);
       this.announce(`${this.lines.dataset.removed} ${this.section.querySelector('.total').textContent}`);
     }
 

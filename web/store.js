@@ -1,23 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What one calculator keeps on the phone, in localStorage, so that a closed tab, a restarted
 // browser or a page the phone ended in the background loses nothing: its steps (each calculation
-// with the separator it used, and each undo), when its list was started, the fields, and the list
-// last cleared, which can be given back until the next calculation. Every tab of the page shares
+// with the separator it used, and each undo), when its list was started, the fields, the way of
+// entering and the price (prefs), and the list last cleared, which can be given back until the
+// next calculation. Every tab of the page shares
 // it: a change is written as the stored record with this tab's changes replayed onto it, so that
 // two tabs open at once lose no calculation of either.
 'use strict';
 
 const TallyStore = (() => {
-  const empty = () => ({ started: null, steps: [], fields: {}, cleared: null });
+  const empty = () => ({ started: null, steps: [], fields: {}, prefs: {}, cleared: null });
 
   // A stored record as far as it can be used; anything else starts empty.
   function valid(record) {
     if (!record || typeof record !== 'object' || !Array.isArray(record.steps)) return empty();
-    const steps = record.steps.filter((step) => step !== null && typeof step === 'object');
-    const fields = record.fields && typeof record.fields === 'object' ? record.fields : {};
+    // A calculation kept by an earlier page has no name yet: it gets one by its place.
+    const steps = record.steps.filter((step) => step !== null && typeof step === 'object')
+      .map((step, i) => (step.undo || typeof step.id === 'string' ? step : { ...step, id: `k${i}` }));
+    const object = (value) => (value && typeof value === 'object' && !Array.isArray(value) ? value : {});
+    const fields = object(record.fields);
+    const prefs = object(record.prefs);
     const started = typeof record.started === 'string' ? record.started : null;
     const cleared = record.cleared && Array.isArray(record.cleared.steps) ? valid(record.cleared) : null;
-    return { started, steps, fields, cleared: cleared && { started: cleared.started, steps: cleared.steps } };
+    return { started, steps, fields, prefs, cleared: cleared && { started: cleared.started, steps: cleared.steps } };
   }
 
   // The calculations that stand in the list after the steps: each undo takes off the calculation
@@ -52,6 +57,7 @@ const TallyStore = (() => {
       ...record, steps: record.cleared.steps, started: record.cleared.started, cleared: null,
     }),
     fields: (record, { fields }) => ({ ...record, fields }),
+    prefs: (record, { prefs }) => ({ ...record, prefs: { ...record.prefs, ...prefs } }),
   };
   const apply = (record, change) => changes[change.kind](record, change);
 

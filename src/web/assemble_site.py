@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Assembles the web edition: the page's files, the logic's script and WebAssembly, the icons
 drawn from the program's SVG icon, index.html with its two log sections written from one
-description (log-section.html), the service worker with the list of files and a cache name
+description (log-section.html) and each calculator's tally sheet from another (sheet.html), the service worker with the list of files and a cache name
 that changes with any of them, and brusvol.html, the same page in one file. Nothing here depends
 on the clock or on where the sources lie, so two builds of the same sources give the same bytes.
 Fails when the edition outgrows what a phone should fetch."""
@@ -46,6 +46,17 @@ def expand_log_sections(index, template):
     expanded, count = LOG_SECTION.subn(section, index)
     if count != 2:
         sys.exit(f"assemble_site: index.html describes {count} log sections, not 2")
+    return expanded
+
+
+# <!--@sheet id="iso"-->: a calculator's tally sheet.
+SHEET = re.compile(r'<!--@sheet id="([a-z]+)"-->')
+
+
+def expand_sheets(index, template):
+    expanded, count = SHEET.subn(lambda match: template.replace("@ID@", match.group(1)), index)
+    if count != 3:
+        sys.exit(f"assemble_site: index.html has {count} tally sheets, not 3")
     return expanded
 
 
@@ -106,6 +117,7 @@ def main():
 
     index = expand_log_sections((args.pages / "index.html").read_text(encoding="utf-8"),
                                 (args.pages / "log-section.html").read_text(encoding="utf-8"))
+    index = expand_sheets(index, (args.pages / "sheet.html").read_text(encoding="utf-8"))
     (out / "index.html").write_text(index, encoding="utf-8")
     logic_js = args.logic.name
     page_js = [name for name in page_scripts(index) if name != logic_js]

@@ -229,8 +229,8 @@ describe('sending', () => {
 });
 
 // Printed (the page's print style applied on the screen, which every engine can be asked to do)
-// from a browser in either colour scheme: the shown calculator's title, its list and the total
-// under it, dark on white, and nothing else.
+// from a browser in either colour scheme: the shown calculator's title and standard, its tally
+// sheet, then its list and the total under it, dark on white, and nothing to press or fill in.
 describe('on paper', () => {
     let dark;
     after(async () => { await dark?.close(); });
@@ -243,26 +243,29 @@ describe('on paper', () => {
     };
     for (const scheme of Object.keys(browsers)) {
         for (const where of Object.keys(pages)) {
-            it(`from the ${scheme} scheme, the title, the list and the total under it, dark on white; no tabs, buttons or footer: ${where}`, async () => {
+            it(`from the ${scheme} scheme, the title, the sheet, the list and the total under it, dark on white; no tabs, buttons or footer: ${where}`, async () => {
                 const page = await phoneAt('iso', where, await browsers[scheme]());
                 assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
                 await show(page, 'gost');
                 await runSequence(page, 'gost', twoLines('gost'));
                 const { title, lines, total } = await shown(page, 'gost');
+                await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
                 await applyMediaRules(page, /\bprint\b/);
-                const paper = await page.evaluate(onPaper);
-                // The text in the page's order; the total comes under the list on paper.
-                assert.deepEqual(paper, {
-                    text: [title, total, 'Расчеты', ...lines], controls: [], totalUnderList: true, faint: [],
-                });
+                const { text, ...paper } = await page.evaluate(onPaper);
+                assert.deepEqual(paper, { controls: [], inOrder: true, faint: [] });
+                // Every text of the list, and the sheet's totals, on paper.
+                assert.equal(text[0], title);
+                for (const line of ['Расчеты', ...lines, total]) assert.ok(text.includes(line), line);
+                assert.ok(text.some((row) => row.startsWith('Итого')), text.join('\n'));
                 await page.close();
             });
         }
     }
 });
 
-// What the page shows as it stands: its text, the controls to be seen, whether the total is under
-// the list, and the text not dark on white (its ink under 7:1 against a white ground).
+// What the page shows as it stands: its text, the controls to be seen, whether the title, the
+// standard, the sheet, the list and the total come in that order, and the text not dark on white
+// (its ink under 7:1 against a white ground).
 function onPaper() {
     const visible = (selector) => [...document.querySelectorAll(selector)].filter((e) => e.checkVisibility());
     const rgb = (colour) => colour.match(/[\d.]+/g).map(Number);
@@ -278,11 +281,12 @@ function onPaper() {
         return getComputedStyle(document.documentElement).colorScheme === 'light' ? 'rgb(255, 255, 255)' : 'canvas';
     };
     const inked = visible('body *').filter((e) => [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim()));
-    const lastLine = document.querySelector('#gost ol.lines > li:last-child').getBoundingClientRect();
+    const top = (selector) => document.querySelector(selector).getBoundingClientRect().top;
     return {
         text: document.body.innerText.split('\n').map((line) => line.trim()).filter(Boolean),
         controls: visible('a[href], button, input, select, nav, footer, dialog').map((e) => e.getAttribute('name') ?? e.tagName),
-        totalUnderList: document.querySelector('#gost .total').getBoundingClientRect().top >= lastLine.bottom,
+        inOrder: ['#gost h2', '#gost .standard', '#gost .sheet table', '#gost ol.lines', '#gost .total']
+            .map(top).every((y, i, all) => i === 0 || y > all[i - 1]),
         faint: inked.filter((e) => ground(e) !== 'rgb(255, 255, 255)' || 1.05 / luminance(getComputedStyle(e).color) < 7)
             .map((e) => `${e.tagName} ${getComputedStyle(e).color} on ${ground(e)}`),
     };
