@@ -10,7 +10,7 @@ import { after, before, describe, it } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { applyMediaRules } from './media.mjs';
 import {
-    calculators, cases, dialog, launch, open, phonePage, press, runSequence, serve, show, state, webDir,
+    calculators, cases, dialog, launch, open, openEmpty, phonePage, press, runSequence, serve, show, state, webDir,
 } from './support.mjs';
 
 const COPIED = 'Список скопирован: его можно вставить в сообщение.';
@@ -43,7 +43,7 @@ const pages = {
 
 async function phoneAt(calculator, page = 'index.html') {
     const tab = await phonePage(browser);
-    await open(tab, `${pages[page]()}#${calculator}`);
+    await openEmpty(tab, `${pages[page]()}#${calculator}`);
     return tab;
 }
 
@@ -225,6 +225,7 @@ for (const where of Object.keys(pages)) {
         await show(page, 'gost');
         await runSequence(page, 'gost', twoLines('gost'));
         const { title, lines, total } = await shown(page, 'gost');
+        const started = await page.$eval('#gost .started', (p) => p.textContent);
         await applyMediaRules(page, /\bprint\b/);
         const paper = await page.evaluate(() => {
             const visible = (selector) => [...document.querySelectorAll(selector)]
@@ -238,8 +239,9 @@ for (const where of Object.keys(pages)) {
                     >= lastLine.bottom,
             };
         });
-        // The text in the page's order; the total comes under the list on paper.
-        assert.deepEqual(paper, { text: [title, total, 'Расчеты', ...lines], controls: [], totalUnderList: true });
+        // The text in the page's order, with the day the list was started; the total comes under
+        // the list on paper.
+        assert.deepEqual(paper, { text: [title, total, started, 'Расчеты', ...lines], controls: [], totalUnderList: true });
         await page.close();
     });
 }
