@@ -21,10 +21,10 @@ const schemes = {
     'forced colours': [{ name: 'forced-colors', value: 'active' }],
 };
 
-// Chromium with a fresh profile, removed on close, in the browser's language given; every new
-// tab in the colour scheme given.
-export async function launchChromium(language, { scheme } = {}) {
-    const profile = mkdtempSync(join(tmpdir(), 'brusvol-chromium-'));
+// Chromium with a fresh profile, removed on close, or the profile folder given, kept; in the
+// browser's language given; every new tab in the colour scheme given.
+export async function launchChromium(language, { scheme, profile: kept } = {}) {
+    const profile = kept ?? mkdtempSync(join(tmpdir(), 'brusvol-chromium-'));
     const browser = await puppeteer.launch({
         executablePath: chromiumPath,
         headless: true,
@@ -35,7 +35,7 @@ export async function launchChromium(language, { scheme } = {}) {
     const close = browser.close.bind(browser);
     browser.close = async () => {
         await close();
-        rmSync(profile, { recursive: true, force: true });
+        if (!kept) rmSync(profile, { recursive: true, force: true });
     };
     if (scheme) {
         const newPage = browser.newPage.bind(browser);

@@ -15,9 +15,10 @@ const schemes = {
     'forced colours': { 'browser.display.document_color_use': 2 },
 };
 
-// Firefox with a fresh profile, removed on close, in the language and colour scheme given.
-export async function launchFirefox(language, { scheme } = {}) {
-    const profile = mkdtempSync(join(tmpdir(), 'brusvol-firefox-'));
+// Firefox with a fresh profile, removed on close, or the profile folder given, kept; in the
+// language and colour scheme given.
+export async function launchFirefox(language, { scheme, profile: kept } = {}) {
+    const profile = kept ?? mkdtempSync(join(tmpdir(), 'brusvol-firefox-'));
     try {
         const browser = await puppeteer.launch({
             browser: 'firefox',
@@ -29,11 +30,11 @@ export async function launchFirefox(language, { scheme } = {}) {
         const close = browser.close.bind(browser);
         browser.close = async () => {
             await close();
-            rmSync(profile, { recursive: true, force: true });
+            if (!kept) rmSync(profile, { recursive: true, force: true });
         };
         return browser;
     } catch (error) {
-        rmSync(profile, { recursive: true, force: true });
+        if (!kept) rmSync(profile, { recursive: true, force: true });
         throw error;
     }
 }
