@@ -86,22 +86,25 @@ const TallyStore = (() => {
       this.onChange = onChange;
       this.pending = [];
       this.base = null;
-      this.record = this.read();
+      this.record = this.read() ?? empty();
       this.base = this.record;
       window.addEventListener('storage', (event) => {
         if (event.key === this.key || event.key === null) this.merge();
       });
     }
 
+    // The stored record; null where the storage is refused, so that what the tab holds stands.
     read() {
       const store = storage();
       let text = null;
       try {
-        text = store?.getItem(this.key) ?? null;
+        if (!store) throw new Error('no localStorage');
+        text = store.getItem(this.key);
         // The list of a tab of the earlier page, which kept its lists for the tab alone.
         if (text === null) text = window.sessionStorage?.getItem(this.key) ?? null;
       } catch (error) {
         refused();
+        return null;
       }
       try {
         return valid(JSON.parse(text));
@@ -125,7 +128,7 @@ const TallyStore = (() => {
     // so that what is shown must be made again from this.record.
     write() {
       const stored = this.read();
-      const other = JSON.stringify(stored) !== JSON.stringify(this.base);
+      const other = stored !== null && JSON.stringify(stored) !== JSON.stringify(this.base);
       if (other) this.record = this.pending.reduce(apply, stored);
       this.pending = [];
       try {
@@ -143,7 +146,7 @@ const TallyStore = (() => {
     merge() {
       const before = JSON.stringify(this.record);
       if (this.hasPending) this.write();
-      else this.record = this.base = this.read();
+      else this.record = this.base = this.read() ?? this.record;
       if (JSON.stringify(this.record) !== before) this.onChange(this.record);
     }
   }

@@ -19,6 +19,15 @@ export const gaps = {
         why: 'the clipboard is opened to the page, and the paste timed, through the DevTools Protocol',
     },
     'forced colours': { in: ['webkit'], why: 'WebKit has no forced-colours mode (nor has Safari)' },
+    'page zoom': {
+        in: ['webkit'], why: 'MiniBrowser\'s window is at least 334 px wide, and WebKitWebDriver has no page zoom',
+    },
+    'a restart through the driver': {
+        in: ['webkit'], why: 'a driven MiniBrowser keeps nothing: WebKit\'s own test follows',
+    },
+    'a restart of the plain browser': {
+        in: ['chromium', 'firefox'], why: 'the others are restarted on their profile by their driver',
+    },
 };
 
 // The test's skip option for a check of the table: false where the engine can make it, else why not.

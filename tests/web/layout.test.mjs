@@ -6,7 +6,7 @@
 // 48 px and every picker shows its whole text.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { calculators, cases, enter, launch, onlyIn, open, phonePage, press, runSequence, serve, show, tap } from './support.mjs';
+import { calculators, cases, enter, gap, launch, open, phonePage, press, runSequence, serve, show, tap } from './support.mjs';
 
 let browser, server;
 before(async () => {
@@ -203,7 +203,7 @@ describe('at 200 % text and at 200 % zoom, everything can be read and pressed', 
         { name: '200 % text', fontSize: 32, viewport: { width: 360, height: 640, deviceScaleFactor: 2 } },
         {
             name: '200 % zoom', viewport: { width: 180, height: 320, deviceScaleFactor: 4 },
-            skip: onlyIn(['chromium', 'firefox'], 'MiniBrowser\'s window is at least 334 px wide, and WebKitWebDriver has no page zoom'),
+            skip: gap('page zoom'),
         },
     ];
     let largeText;

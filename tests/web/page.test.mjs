@@ -10,8 +10,8 @@ import { pathToFileURL } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 import { gzipSync } from 'node:zlib';
 import {
-    calculators, cases, dialog, enter, gap, launch, open, phonePage, press, runSequence,
-    schemes, serve, show, state, waitDialog, webDir,
+    calculators, cases, dialog, engine, enter, gap, launch, open, openEmpty, phonePage, press,
+    runSequence, schemes, serve, show, state, tabsSharingStorage, waitDialog, webDir,
 } from './support.mjs';
 
 let browser, server;
@@ -31,7 +31,7 @@ function emptyFieldFailure(calculator) {
 
 async function phoneAt(hash = 'iso') {
     const page = await phonePage(browser);
-    await open(page, `${server.origin}/index.html#${hash}`);
+    await openEmpty(page, `${server.origin}/index.html#${hash}`);
     return page;
 }
 
@@ -166,11 +166,12 @@ describe('the message dialog', () => {
             await page.focus('#iso button[name="calculate"]');
             await page.keyboard.press('Enter');
             await waitDialog(page, true);
-            assert.equal((await dialog(page)).text, failure.error);
+            const { text, detail } = await dialog(page);
+            assert.deepEqual([text, detail], [failure.heading, failure.error]);
             const labels = await page.$eval('dialog#message', (box) => [
                 box.getAttribute('aria-labelledby'), box.getAttribute('aria-describedby'),
                 box.contains(document.activeElement)]);
-            assert.deepEqual(labels, ['message-title', 'message-text', true]);
+            assert.deepEqual(labels, ['message-title', 'message-text message-detail', true]);
             if (closeBy === 'OK') await page.keyboard.press('Enter');  // the focused OK button
             else await page.keyboard.press('Escape');
             await waitDialog(page, false);
@@ -208,17 +209,16 @@ describe('the lists', () => {
     ];
     for (const [name, setup, hide] of savings) {
         it(`are saved ${name}`, async () => {
-            const page = await phonePage(browser);
-            await open(page, `${server.origin}/index.html#iso`);
+            const page = await phoneAt('iso');
             await page.evaluate(setup);
             await runSequence(page, 'iso', { name, steps: [cases.iso[0].steps[0]] });
-            const saved = () => JSON.parse(sessionStorage.getItem('brusvol.iso'))?.steps?.length === 1;
+            const saved = () => JSON.parse(localStorage.getItem('brusvol.iso'))?.steps?.length === 1;
             if (hide) {
                 // Saved by the time the event has been handled.
                 assert.equal(await page.evaluate(() => {
                     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
                     document.dispatchEvent(new Event('visibilitychange'));
-                    return JSON.parse(sessionStorage.getItem('brusvol.iso'))?.steps?.length === 1;
+                    return JSON.parse(localStorage.getItem('brusvol.iso'))?.steps?.length === 1;
                 }), true);
             } else {
                 await page.waitForFunction(saved, { polling: 10, timeout: 2000 });
@@ -227,8 +227,9 @@ describe('the lists', () => {
         });
     }
 
-    // What a tab's storage may hold from an older page, or a browser in another language: the page
-    // starts with what it can use and calculates as ever.
+    // What the storage may hold from an older page, or a browser in another language: the page
+    // starts with what it can use and calculates as ever. The earlier page kept a tab's list in the
+    // tab's session storage: the tab takes it over.
     const [first] = cases.iso[0].steps;
     const storedRows = [
         ['not JSON', '{', [], '___'],
@@ -236,11 +237,13 @@ describe('the lists', () => {
         ['an undo with nothing to undo', '{"steps":[{"undo":true}]}', [], '___'],
         ['a step under the point', '{"steps":[{"separator":".","inputs":["3,5","20","4",""]}]}',
             [first.line.replace('0,520', '0.520')], '0.520'],
+        ['the earlier page, in the tab\'s session storage', '{"steps":[{"separator":",","inputs":["3,5","20","4",""]}]}',
+            [first.line], first.total, 'sessionStorage'],
     ];
-    for (const [name, stored, lines, total] of storedRows) {
+    for (const [name, stored, lines, total, storage = 'localStorage'] of storedRows) {
         it(`a stored list of ${name} gives way to the calculations`, async () => {
             const page = await phoneAt('iso');
-            await page.evaluate((text) => sessionStorage.setItem('brusvol.iso', text), stored);
+            await page.evaluate((text, where) => window[where].setItem('brusvol.iso', text), stored, storage);
             await page.reload({ waitUntil: 'load' });
             await page.evaluate(() => window.brusvolReady);
             const from = { lines, total, undoOffered: lines.length > 0 };
@@ -260,9 +263,10 @@ describe('the lists', () => {
         'in brusvol.html from a file': () => `${pathToFileURL(join(webDir, 'brusvol.html')).href}#iso`,
     };
     for (const [name, url] of Object.entries(where)) {
-        it(`survive two reloads in a row, fields and undo included, ${name}; a new tab starts empty`, async () => {
-            const page = await phonePage(browser);
-            await open(page, url());
+        it(`survive two reloads in a row, fields and undo included, ${name}; a new tab shows them too`, async () => {
+            const tabs = tabsSharingStorage(browser);
+            const page = await phonePage(tabs);
+            await openEmpty(page, url());
             await neverIdle(page);
             // A sequence of each calculator in three parts, with two reloads after the first and one
             // after each other: the lines, the total, the undo and the fields go on as they were.
@@ -301,13 +305,11 @@ describe('the lists', () => {
             await show(page, 'iso');
             assert.deepEqual(await state(page, 'iso'), shown.iso);
 
-            const fresh = await phonePage(browser);
-            await open(fresh, url());
-            for (const calculator of calculators) {
-                assert.deepEqual(await state(fresh, calculator),
-                    { lines: [], total: '___', undoOffered: false }, calculator);
-            }
-            await fresh.close();
+            const other = await phonePage(tabs);
+            await open(other, url());
+            assert.deepEqual(await state(other, 'iso'), shown.iso, 'iso in a new tab');
+            assert.deepEqual(await state(other, 'board'), { lines: [], total: '___', undoOffered: false }, 'board in a new tab');
+            await other.close();
             await page.close();
         });
     }
@@ -327,9 +329,10 @@ describe('the lists', () => {
         },
     };
     for (const [leaving, { beforeReload }] of Object.entries(leavings)) {
-        it(`survive a reload ${leaving}, undo included; a new tab starts empty`, async () => {
-            const page = await phonePage(browser);
-            await open(page, `${server.origin}/index.html#iso`);
+        it(`survive a reload ${leaving}, undo included; a new tab shows them too`, async () => {
+            const tabs = tabsSharingStorage(browser);
+            const page = await phonePage(tabs);
+            await openEmpty(page, `${server.origin}/index.html#iso`);
             const [iso] = cases.iso.filter((s) => s.steps.length > 2);
             // Up to the first undo: the undo is then still offered.
             const undoAt = iso.steps.findIndex((step) => step.press === 'undo');
@@ -341,20 +344,17 @@ describe('the lists', () => {
 
             await page.reload({ waitUntil: 'load' });
             await page.evaluate(() => window.brusvolReady);
+            const other = await phonePage(tabs);
+            await open(other, page.url());  // the calculator shown in the same
             for (const calculator of ['iso', 'board']) {
                 assert.deepEqual(await state(page, calculator), before[calculator], calculator);
+                assert.deepEqual(await state(other, calculator), before[calculator], `${calculator} in a new tab`);
             }
+            await other.close();
             await show(page, 'iso');
             await press(page, 'iso', 'undo');
             assert.equal((await state(page, 'iso')).total, iso.steps[undoAt].total);
             assert.deepEqual(page.errors, []);
-
-            const fresh = await phoneAt();
-            for (const calculator of calculators) {
-                assert.deepEqual(await state(fresh, calculator),
-                    { lines: [], total: '___', undoOffered: false }, calculator);
-            }
-            await fresh.close();
             await page.close();
         });
     }

@@ -10,7 +10,7 @@ import { after, before, describe, it } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { applyMediaRules } from './media.mjs';
 import {
-    calculators, cases, dialog, launch, open, phonePage, press, runSequence, serve, show, state, webDir,
+    calculators, cases, dialog, launch, open, openEmpty, phonePage, press, runSequence, serve, show, state, webDir,
 } from './support.mjs';
 
 const COPIED = 'Список скопирован: его можно вставить в сообщение.';
@@ -43,7 +43,7 @@ const pages = {
 
 async function phoneAt(calculator, page = 'index.html', inBrowser = browser) {
     const tab = await phonePage(inBrowser);
-    await open(tab, `${pages[page]()}#${calculator}`);
+    await openEmpty(tab, `${pages[page]()}#${calculator}`);
     return tab;
 }
 

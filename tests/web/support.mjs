@@ -13,6 +13,7 @@ import { launchFirefox, watchFirefoxPage } from './browsers/firefox.mjs';
 import { withRecorder } from './browsers/recorder.mjs';
 import { launchWebKit } from './browsers/webkit.mjs';
 import { engine } from './engine-gaps.mjs';
+import { webKitTabs } from './browsers/webkit-tabs.mjs';
 
 export { chromiumFlags, chromiumPath } from './browsers/chromium.mjs';
 
@@ -117,8 +118,16 @@ export async function serve(dirs = webDir, options = {}) {
 // The engine's browser with a fresh profile, removed on close, in the browser's language given
 // (Russian) and, given one of schemes (options.scheme), its every tab in that colour scheme;
 // options.fontSize sets the browser's own default font size in px, as its reader would.
+// Chromium and Firefox take a profile folder to keep instead (options.profile), so that a second
+// launch finds what the first kept; WebKit's driven browser keeps nothing (runPlainWebKit does).
 export function launch(language = 'ru-RU', options = {}) {
     return engines[engine].launch(language, options);
+}
+
+// Where a test's tabs share their storage, as a phone's tabs of one browser do: the browser
+// itself in Chromium and Firefox; in WebKit, whose pages share nothing, windows of one MiniBrowser.
+export function tabsSharingStorage(browser) {
+    return engine === 'webkit' ? webKitTabs(browser) : browser;
 }
 
 // A phone's tab, 360 x 640 at a pixel ratio of 2, with touch where the engine emulates it
@@ -143,6 +152,21 @@ export async function open(page, url) {
     await page.goto(url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.brusvolReady !== undefined);
     await page.evaluate(() => window.brusvolReady);
+}
+
+// Goes to url as open() does, with no list kept: the pages of one browser share their origin's
+// storage, so what an earlier test kept there is cleared and the page loaded again.
+export async function openEmpty(page, url) {
+    await open(page, url);
+    const kept = await page.evaluate(() => {
+        const any = localStorage.length > 0;
+        localStorage.clear();
+        return any;
+    });
+    if (kept) {
+        await page.reload({ waitUntil: 'load' });
+        await page.evaluate(() => window.brusvolReady);
+    }
 }
 
 // Shows a calculator as a user does, through the navigation.
@@ -198,7 +222,8 @@ export async function state(page, calculator) {
     });
 }
 
-// The message dialog as it stands.
+// The message dialog as it stands: its text (an error's heading) and the logic's own text beneath
+// it (null where none shows).
 export async function dialog(page) {
     return page.$eval('dialog#message', (box) => ({
         open: box.open,
@@ -206,6 +231,8 @@ export async function dialog(page) {
         role: box.getAttribute('role') || 'dialog',
         title: box.querySelector('#message-title').textContent,
         text: box.querySelector('#message-text').textContent,
+        detail: box.querySelector('#message-detail').checkVisibility()
+            ? box.querySelector('#message-detail').textContent : null,
     }));
 }
 
@@ -225,12 +252,12 @@ export async function runSequence(page, calculator, sequence, from = { lines: []
             assert.equal(await enter(page, calculator, name, text), text, `${where}: field ${name}`);
         }
         await press(page, calculator, step.press);
-        const box = step.error ?? step.message;
-        if (box !== undefined) {
+        if (step.error !== undefined || step.message !== undefined) {
             await waitDialog(page, true);
+            const failed = step.error !== undefined;
             assert.deepEqual(await dialog(page), {
-                open: true, kind: step.error !== undefined ? 'error' : 'info',
-                role: step.error !== undefined ? 'alertdialog' : 'dialog', title: 'Brusvol', text: box,
+                open: true, kind: failed ? 'error' : 'info', role: failed ? 'alertdialog' : 'dialog',
+                title: 'Brusvol', text: failed ? step.heading : step.message, detail: failed ? step.error : null,
             }, where);
             await tap(await page.$('dialog#message button[name="ok"]'));
             await waitDialog(page, false);

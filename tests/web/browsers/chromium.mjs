@@ -21,11 +21,11 @@ const schemes = {
     'forced colours': [{ name: 'forced-colors', value: 'active' }],
 };
 
-// Chromium with a fresh profile, removed on close, in the browser's language given; every new
-// tab in the colour scheme given; fontSize, the browser's default font size in px, as its settings
-// would set it.
-export async function launchChromium(language, { scheme, fontSize } = {}) {
-    const profile = mkdtempSync(join(tmpdir(), 'brusvol-chromium-'));
+// Chromium with a fresh profile, removed on close, or the profile folder given, kept; in the
+// browser's language given; every new tab in the colour scheme given; fontSize, the browser's
+// default font size in px, as its settings would set it.
+export async function launchChromium(language, { scheme, fontSize, profile: kept } = {}) {
+    const profile = kept ?? mkdtempSync(join(tmpdir(), 'brusvol-chromium-'));
     if (fontSize) writeFontSize(profile, fontSize);
     const browser = await puppeteer.launch({
         executablePath: chromiumPath,
@@ -37,7 +37,7 @@ export async function launchChromium(language, { scheme, fontSize } = {}) {
     const close = browser.close.bind(browser);
     browser.close = async () => {
         await close();
-        rmSync(profile, { recursive: true, force: true });
+        if (!kept) rmSync(profile, { recursive: true, force: true });
     };
     if (scheme) {
         const newPage = browser.newPage.bind(browser);

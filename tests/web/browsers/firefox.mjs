@@ -24,10 +24,10 @@ function fontPrefs(fontSize) {
         [`font.size.variable.${group}`, fontSize], [`font.size.monospace.${group}`, monospace]]));
 }
 
-// Firefox with a fresh profile, removed on close, in the language, colour scheme and default font
-// size given.
-export async function launchFirefox(language, { scheme, fontSize } = {}) {
-    const profile = mkdtempSync(join(tmpdir(), 'brusvol-firefox-'));
+// Firefox with a fresh profile, removed on close, or the profile folder given, kept; in the
+// language, colour scheme and default font size given.
+export async function launchFirefox(language, { scheme, fontSize, profile: kept } = {}) {
+    const profile = kept ?? mkdtempSync(join(tmpdir(), 'brusvol-firefox-'));
     try {
         const browser = await puppeteer.launch({
             browser: 'firefox',
@@ -39,11 +39,11 @@ export async function launchFirefox(language, { scheme, fontSize } = {}) {
         const close = browser.close.bind(browser);
         browser.close = async () => {
             await close();
-            rmSync(profile, { recursive: true, force: true });
+            if (!kept) rmSync(profile, { recursive: true, force: true });
         };
         return browser;
     } catch (error) {
-        rmSync(profile, { recursive: true, force: true });
+        if (!kept) rmSync(profile, { recursive: true, force: true });
         throw error;
     }
 }

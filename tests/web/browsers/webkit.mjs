@@ -27,7 +27,7 @@ export const miniBrowserPath = process.env.MINIBROWSER_PATH || findMiniBrowser()
 
 // The locales compiled for this run, once each, removed when it ends.
 let locales;
-function locale(language) {
+export function locale(language) {
     if (!locales) {
         locales = mkdtempSync(join(tmpdir(), 'brusvol-locales-'));
         process.on('exit', () => rmSync(locales, { recursive: true, force: true }));
@@ -44,7 +44,7 @@ function locale(language) {
 }
 
 // A program of this browser's, ended with it; fails when it cannot start.
-function start(command, args, options) {
+export function start(command, args, options) {
     const child = spawn(command, args, options);
     const failed = new Promise((resolve, reject) => {
         child.once('error', (error) => reject(new Error(`${command}: ${error.message}`)));
@@ -52,7 +52,7 @@ function start(command, args, options) {
     return { child, failed };
 }
 
-async function startX(width, height) {
+export async function startX(width, height) {
     const { child, failed } = start('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'],
         { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
     const display = new Promise((resolve, reject) => {
