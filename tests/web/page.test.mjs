@@ -148,7 +148,7 @@ describe('the fields filter what is typed or pasted', () => {
 
     it('bring up a numeric keyboard', async () => {
         const page = await phoneAt();
-        const modes = await page.$$eval('input', (inputs) => inputs.map((i) => [i.name, i.inputMode]));
+        const modes = await page.$$eval('input[type="text"]', (inputs) => inputs.map((i) => [i.name, i.inputMode]));
         for (const [name, mode] of modes) {
             assert.equal(mode, name === 'count' ? 'numeric' : 'decimal', name);
         }
@@ -461,6 +461,7 @@ describe('marks and field borders stand out', () => {
     for (const scheme of Object.keys(schemes)) {
         it(scheme, skipIn(scheme), async () => {
             const page = await pageInScheme(scheme, 'board');
+            await press(page, 'board', 'sheet');  // its price field and buttons too
             const weak = [];
             for (const selector of ['#board input', '#board button:not([hidden])', 'nav a']) {
                 const count = await page.$$eval(selector, (all) => all.length);
