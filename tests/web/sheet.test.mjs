@@ -191,7 +191,7 @@ describe('the sheet on paper', () => {
         // A4 less the margins of 12 mm, at 96 CSS pixels to the inch (still a phone's tab: a
         // change of that reloads the page in some engines).
         const mm = 96 / 25.4;
-        await page.setViewport({ width: Math.floor(186 * mm), height: 1000, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+        await page.setViewport({ width: Math.floor(186 * mm), height: 1000, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
         await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
         await applyMediaRules(page, /\bprint\b/);
         const paper = await page.$eval('#gost', (section) => {
