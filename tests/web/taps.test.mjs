@@ -59,6 +59,10 @@ describe('counting by tap', () => {
                 await tap(await buttonOf(page, calculator, diameter));
                 counted.set(diameter, (counted.get(diameter) ?? 0) + 1);
                 const n = String(counted.get(diameter));
+                // A tap is answered within its click; some drivers return before the click is.
+                await page.waitForFunction((selector, want) => document.querySelector(selector)
+                    .querySelector('.count').textContent === want, { timeout: 2000 },
+                `#${calculator} .diameters button[data-diameter="${diameter}"]`, n).catch(() => {});
                 assert.deepEqual(await countOn(page, calculator, diameter), [n, `${diameter} см: ${n}`]);
                 assert.equal(await spoken(page), `${diameter} см: ${n}`);
             }
