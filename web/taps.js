@@ -86,9 +86,12 @@ class DiameterTaps {
     const length = this.calculator.field('length').value;
     const counts = BrusvolLogic.text('DiameterCounts', this.calculator.number, length).split('\n');
     let i = 0;
+    // Only the buttons whose count changed are written: a tap changes one.
     for (const [diameter, button] of this.buttons) {
       const count = counts[i++] ?? '0';
-      button.querySelector('.count').textContent = count;
+      const shown = button.querySelector('.count');
+      if (shown.textContent === count) continue;
+      shown.textContent = count;
       button.setAttribute('aria-label', `${diameter}${this.group.dataset.unit}${count}`);
     }
   }

@@ -4,7 +4,8 @@
 // best practices 100, naming the audits that cost points, or when the first calculation takes
 // longer than a frame with the CPU slowed four times; and, with a 1,000-line list kept
 // (long-list.mjs), when a line's removal takes the page's thread over 100 ms, or the page's
-// restore of the list over 1 s with the CPU slowed four times.
+// restore of the list over 1 s with the CPU slowed four times; or when a tap's count takes longer
+// than a frame so slowed, or the tally sheet of 1,000 lines over 50 ms.
 import { cpus, loadavg } from 'node:os';
 import lighthouse from 'lighthouse';
 import { launchChromium } from './browsers/chromium.mjs';
@@ -63,10 +64,49 @@ function median(values) {
     return [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 }
 
+// A tap on a diameter button with the CPU slowed four times: from the click to the button's new
+// count, which the click's handler writes at once; and the tally sheet of a 1,000-line list made
+// (the click that opens it draws it at once) at the machine's own speed. Medians of a few pages.
+async function tapAndSheet(origin) {
+    const browser = await launchChromium('ru-RU');
+    try {
+        const taps = [];
+        const sheets = [];
+        for (let i = 0; i < loads; ++i) {
+            const page = await phonePage(browser);
+            await open(page, `${origin}/index.html?tap${i}#iso`);
+            await page.evaluate(() => localStorage.clear());
+            await open(page, `${origin}/index.html?tapped${i}#iso`);
+            await page.evaluate(() => document.querySelector('#iso button[name="byTap"]').click());
+            await page.emulateCPUThrottling(4);
+            taps.push(await page.evaluate(() => {
+                const button = document.querySelector('#iso .diameters button[data-diameter="24"]');
+                const start = performance.now();
+                button.click();
+                const ms = performance.now() - start;
+                return button.querySelector('.count').textContent === '1' ? ms : Infinity;
+            }));
+            await page.emulateCPUThrottling(1);
+            sheets.push(await page.evaluate((lines) => {
+                const button = document.querySelector('#iso .diameters button[data-diameter="30"]');
+                for (let n = 1; n < lines; ++n) button.click();
+                const start = performance.now();
+                document.querySelector('#iso button[name="sheet"]').click();
+                const ms = performance.now() - start;
+                return document.querySelectorAll('#iso .sheet tbody tr').length === 2 ? ms : Infinity;
+            }, 1000));
+            await page.close();
+        }
+        return { tap: median(taps), sheet: median(sheets), taps, sheets };
+    } finally {
+        await browser.close();
+    }
+}
+
 const server = await serve();
 const reports = [];
 const firsts = [];
-let removals, restores;
+let removals, restores, tapped;
 try {
     for (let i = 0; i < runs; ++i) {
         reports.push(await audit(server.origin));
@@ -74,6 +114,7 @@ try {
     }
     removals = await removalTimes(server.origin);
     restores = await restoreTimes(server.origin);
+    tapped = await tapAndSheet(server.origin);
 } finally {
     await server.close();
 }
@@ -116,5 +157,9 @@ console.log(`the 1,000-line list restored, CPU slowed 4 times: ${ms(restores.kep
     `(median ${restore.toFixed(0)} ms, at most 1,000); the page ready and drawn ` +
     `${ms(restores.kept.map((t) => t.drawn))} ms after the navigation began, with an empty list ` +
     `${ms(restores.empty.map((t) => t.drawn))} ms`);
+console.log(`a tap's count, CPU slowed 4 times: ${ms(tapped.taps)} ms (median ${tapped.tap.toFixed(1)} ms, one frame ` +
+    `${frameMs.toFixed(1)} ms); the tally sheet of a 1,000-line list made: ${ms(tapped.sheets)} ms (median ` +
+    `${tapped.sheet.toFixed(1)} ms, at most 50 ms)`);
 console.log(`load average ${loadavg().map((load) => load.toFixed(1)).join(', ')} on ${cpus().length} cores`);
-process.exitCode = failed || !(first <= frameMs) || !(removal <= 100) || !(restore <= 1000) ? 1 : 0;
+process.exitCode = failed || !(first <= frameMs) || !(removal <= 100) || !(restore <= 1000)
+    || !(tapped.tap <= frameMs) || !(tapped.sheet <= 50) ? 1 : 0;
