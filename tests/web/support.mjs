@@ -155,8 +155,16 @@ export async function open(page, url) {
 }
 
 // Goes to url as open() does, with no list kept: the pages of one browser share their origin's
-// storage, so what an earlier test kept there is cleared and the page loaded again.
+// storage, so what an earlier test kept there is cleared first. Over HTTP that is done on a
+// document of the origin that runs nothing, its icon (the page's worker, cut short by a reload,
+// would leave Firefox's console an error); a file is loaded, cleared and loaded again.
 export async function openEmpty(page, url) {
+    if (/^https?:/.test(url)) {
+        await page.goto(new URL('icon-192.png', url).href, { waitUntil: 'load' });
+        await page.evaluate(() => localStorage.clear());
+        await open(page, url);
+        return;
+    }
     await open(page, url);
     const kept = await page.evaluate(() => {
         const any = localStorage.length > 0;
