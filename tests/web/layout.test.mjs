@@ -84,7 +84,8 @@ function unseen(parts, [width, height]) {
                 `${Math.round(box.left)},${Math.round(box.top)} to ${Math.round(box.right)},${Math.round(box.bottom)}`);
             continue;
         }
-        const points = [[box.left + 2, box.top + 2], [box.right - 2, box.bottom - 2], [box.left + box.width / 2, box.top + box.height / 2]];
+        // (inside the corners' rounding: a button's rounded corner is not the button)
+        const points = [[box.left + 4, box.top + 4], [box.right - 4, box.bottom - 4], [box.left + box.width / 2, box.top + box.height / 2]];
         for (const [x, y] of points) {
             const top = document.elementFromPoint(x, y);
             if (!part.contains(top)) problems.push(`${name} covered at ${Math.round(x)},${Math.round(y)} by ${top?.outerHTML.slice(0, 60)}`);
