@@ -244,6 +244,9 @@ describe('the lists', () => {
         it(`a stored list of ${name} gives way to the calculations`, async () => {
             const page = await phoneAt('iso');
             await page.evaluate((text, where) => window[where].setItem('brusvol.iso', text), stored, storage);
+            // The first visit's worker installed before the reload (Firefox logs a fetch cut short
+            // by a reload during the install).
+            await page.evaluate(() => navigator.serviceWorker.ready);
             await page.reload({ waitUntil: 'load' });
             await page.evaluate(() => window.brusvolReady);
             const from = { lines, total, undoOffered: lines.length > 0 };
