@@ -67,7 +67,8 @@ describe('where the logic cannot start, the page says what the browser lacks', (
         { name: "a policy without 'wasm-unsafe-eval'", lacks: /WebAssembly/, change: withoutWasmEval('index.html') },
         { name: "brusvol.html from a file, its policy without 'wasm-unsafe-eval'", lacks: /WebAssembly/,
             change: withoutWasmEval('brusvol.html'), file: 'brusvol.html' },
-        { name: 'no WebAssembly at all', lacks: /WebAssembly/, change: (dir) => {
+        // The browser itself has nothing to report here: nor has the page, its failure handled.
+        { name: 'no WebAssembly at all', lacks: /WebAssembly/, errors: [], change: (dir) => {
             writeFileSync(join(dir, 'no-wasm.js'), 'delete globalThis.WebAssembly;\n');
             edit(dir, 'index.html', '<script src="background.js"', '<script src="no-wasm.js"></script>\n$&');
         } },
@@ -78,7 +79,7 @@ describe('where the logic cannot start, the page says what the browser lacks', (
     ];
     const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-    for (const { name, lacks, change, file } of cases) {
+    for (const { name, lacks, errors, change, file } of cases) {
         it(name, async () => {
             const dir = editionWith(change);
             const server = file ? null : await serve(dir);
@@ -90,6 +91,7 @@ describe('where the logic cannot start, the page says what the browser lacks', (
                 assert.ok(alerts[0].startsWith(heading), alerts[0]);
                 assert.match(alerts[0], lacks);
                 assert.deepEqual({ headings, parts, controls }, { headings: [heading], parts: [], controls: [] });
+                if (errors) assert.deepEqual(page.errors, errors);
                 // A tab's address brings no calculator back.
                 await page.evaluate(() => { location.hash = '#gost'; });
                 const later = await shown(page);

@@ -30,14 +30,11 @@ export const gaps = {
     },
 };
 
-// The test's skip option for a check of the table: false where the engine can make it, else why not.
-export function gap(check, where = engine) {
-    if (!Object.hasOwn(gaps, check)) throw new Error(`no check "${check}" in the table of engine-gaps.mjs`);
-    const { in: engines, why } = gaps[check];
-    return engines.includes(where) ? `not in ${engineNames[where]}: ${why}` : false;
-}
+// How a skip for a check of the table reads.
+export const skipReason = (where, { why }) => `not in ${engineNames[where]}: ${why}`;
 
-// Every reason for which a test may be skipped in the engine.
-export function allowedSkips(where = engine) {
-    return new Set(Object.keys(gaps).map((check) => gap(check, where)).filter(Boolean));
+// The test's skip option for a check of the table: false where the engine can make it, else why not.
+export function gap(check) {
+    if (!Object.hasOwn(gaps, check)) throw new Error(`no check "${check}" in the table of engine-gaps.mjs`);
+    return gaps[check].in.includes(engine) ? skipReason(engine, gaps[check]) : false;
 }

@@ -49,6 +49,8 @@ it('after the first visit, the service worker serves every file with the network
     try {
         const page = await phonePage(context);
         await visit(page, `${server.origin}/index.html`);
+        // Online, what the worker does not keep (the one-file page) comes from the network.
+        assert.equal(await page.evaluate(() => fetch('brusvol.html').then((r) => r.ok, () => false)), true);
         await server.close();  // the server gone, and the connection to it
         await page.setOfflineMode(true);  // where the driver can (not WebKit's)
 

@@ -229,8 +229,9 @@ describe('sending', () => {
 });
 
 // Printed (the page's print style applied on the screen, which every engine can be asked to do)
-// from a browser in either colour scheme: the shown calculator's title and standard, its tally
-// sheet, then its list and the total under it, dark on white, and nothing to press or fill in.
+// from a browser in either colour scheme, after the list was sent: the shown calculator's title
+// and standard, its tally sheet, then its list and the total under it, dark on white, and nothing
+// to press or fill in.
 describe('on paper', () => {
     let dark;
     after(async () => { await dark?.close(); });
@@ -248,6 +249,10 @@ describe('on paper', () => {
                 assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
                 await show(page, 'gost');
                 await runSequence(page, 'gost', twoLines('gost'));
+                // Sent first: the word said about it is for the screen only.
+                await stubSending(page, 'none', 'ok');
+                await press(page, 'gost', 'send');
+                await page.waitForFunction(() => document.querySelector('#gost .sent-note').checkVisibility());
                 const { title, lines, total } = await shown(page, 'gost');
                 await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
                 await applyMediaRules(page, /\bprint\b/);
