@@ -6,7 +6,9 @@
 // 48 px and every picker shows its whole text.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { calculators, cases, enter, gap, launch, open, phonePage, press, runSequence, serve, show, tap } from './support.mjs';
+import {
+    calculators, cases, enter, gap, launch, open, phonePage, press, runSequence, serve, show, tally, tap,
+} from './support.mjs';
 
 let browser, server;
 before(async () => {
@@ -113,12 +115,7 @@ describe('the line just added and the total stay in view', () => {
     ];
     for (const { width, height, calculator } of sizes) {
         it(`at ${width} x ${height} after the 60th calculation, and while the list is scrolled`, () => onPhone(calculator, async (page) => {
-            const [first] = cases[calculator][0].steps;
-            for (const [name, text] of Object.entries(first.fields)) await enter(page, calculator, name, text);
-            for (let i = 1; i <= 60; ++i) {
-                await enter(page, calculator, 'count', String(i));
-                await press(page, calculator, 'calculate');
-            }
+            await tally(page, calculator, 60);
             const bar = { 'the last line': `#${calculator} .latest`, 'the total': `#${calculator} .total` };
             const lines = await page.$$eval(`#${calculator} ol.lines .line`, (all) => all.map((line) => line.textContent));
             assert.equal(lines.length, 60);

@@ -1,37 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // make screenshots-web: the phone edition at 360 x 640 after a calculation, light and dark, in
-// Chromium (<calculator>-<scheme>.png) and in WebKit (webkit-<calculator>-<scheme>.png), and the
-// page where it cannot run, its policy lacking 'wasm-unsafe-eval' (cannot-run.png,
-// webkit-cannot-run.png), into the folder given.
+// Chromium (<calculator>-<scheme>.png) and in WebKit (webkit-<calculator>-<scheme>.png); the page
+// where it cannot run, its policy lacking 'wasm-unsafe-eval' (cannot-run.png); a list of 60 lines
+// upright and sideways (list-60.png, list-60-sideways.png), at 200 % text (text-200.png), the
+// error box for an empty count (error-empty-count.png) and a list given back after a clear
+// (given-back.png), each also in WebKit (webkit-...), into the folder given.
 //   node tests/web/screenshots.mjs docs/screenshots/web
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { launchChromium } from './browsers/chromium.mjs';
 import { launchWebKit } from './browsers/webkit.mjs';
-import { cases, open, runSequence, serve, webDir } from './support.mjs';
+import { cases, enter, open, press, runSequence, serve, tally, webDir } from './support.mjs';
 
 const out = resolve(process.argv[2] ?? 'docs/screenshots/web');
 const engines = {
-    '': (scheme) => launchChromium('ru-RU', { scheme }),
-    'webkit-': (scheme) => launchWebKit('ru-RU', { scheme, scale: 1 }),
+    '': (scheme, options) => launchChromium('ru-RU', { scheme, ...options }),
+    'webkit-': (scheme, options) => launchWebKit('ru-RU', { scheme, scale: 1, ...options }),
 };
 
-// A tab of the phone's size at a pixel ratio of 1, so that a picture is 360 x 640 pixels.
-async function phoneTab(browser) {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+// A tab of the phone's size at a pixel ratio of 1, so that a picture is 360 x 640 pixels (or the
+// size given), with storage of its own: no list of another picture.
+async function phoneTab(browser, width = 360, height = 640) {
+    const page = await (await browser.createBrowserContext()).newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     return page;
 }
 
-// The page scrolled back to its top, the tap's highlight faded, and painted before it is taken.
-async function take(page, file) {
+// The page scrolled back to its top (or, given a selector, to what it selects, at the middle of the
+// screen), the tap's highlight faded, and painted before it is taken.
+async function take(page, file, selector = null) {
     await new Promise((done) => setTimeout(done, 1000));
-    await page.evaluate(() => new Promise((done) => {
+    await page.evaluate((wanted) => new Promise((done) => {
         document.activeElement?.blur();
-        window.scrollTo(0, 0);
+        if (wanted) document.querySelector(wanted).scrollIntoView({ block: 'center', behavior: 'instant' });
+        else window.scrollTo(0, 0);
         requestAnimationFrame(() => requestAnimationFrame(done));
-    }));
+    }), selector);
     await page.screenshot({ path: join(out, file) });
     console.log(`screenshots-web: ${file}`);
 }
@@ -65,6 +70,47 @@ async function cannotRun(browser, origin, file) {
     await page.close();
 }
 
+// A list of 60 lines, as the page stands after the 60th calculation, its button in view.
+async function longList(browser, origin, file, width, height) {
+    const page = await phoneTab(browser, width, height);
+    await open(page, `${origin}/index.html#iso`);
+    await tally(page, 'iso', 60);
+    await take(page, file, '#iso button[name="calculate"]');
+    await page.close();
+}
+
+// A few lines at the browser's font size doubled, the buttons and the bar that follows them in view.
+async function largeText(browser, origin, file) {
+    const page = await phoneTab(browser);
+    await open(page, `${origin}/index.html#iso`);
+    await tally(page, 'iso', 3);
+    await take(page, file, '#iso .tally-bar');
+    await page.close();
+}
+
+async function emptyCount(browser, origin, file) {
+    const page = await phoneTab(browser);
+    await open(page, `${origin}/index.html#board`);
+    await enter(page, 'board', 'count', '');
+    await press(page, 'board', 'calculate');
+    await page.waitForFunction(() => document.getElementById('message').open);
+    await new Promise((done) => setTimeout(done, 1000));
+    await page.screenshot({ path: join(out, file) });
+    console.log(`screenshots-web: ${file}`);
+    await page.close();
+}
+
+// Five lines cleared and given back: the list, its total and the clear button again.
+async function givenBack(browser, origin, file) {
+    const page = await phoneTab(browser);
+    await open(page, `${origin}/index.html#iso`);
+    await tally(page, 'iso', 5);
+    await press(page, 'iso', 'clear');
+    await press(page, 'iso', 'giveBack');
+    await take(page, file, '#iso ol.lines');
+    await page.close();
+}
+
 mkdirSync(out, { recursive: true });
 const server = await serve();
 const blockedDir = withoutWasm();
@@ -77,10 +123,22 @@ try {
                 for (const calculator of ['iso', 'board']) {
                     await calculated(browser, server.origin, calculator, `${prefix}${calculator}-${scheme}.png`);
                 }
-                if (scheme === 'light') await cannotRun(browser, blocked.origin, `${prefix}cannot-run.png`);
+                if (scheme === 'light') {
+                    await cannotRun(browser, blocked.origin, `${prefix}cannot-run.png`);
+                    await longList(browser, server.origin, `${prefix}list-60.png`, 360, 640);
+                    await longList(browser, server.origin, `${prefix}list-60-sideways.png`, 640, 360);
+                    await emptyCount(browser, server.origin, `${prefix}error-empty-count.png`);
+                    await givenBack(browser, server.origin, `${prefix}given-back.png`);
+                }
             } finally {
                 await browser.close();
             }
+        }
+        const large = await launch('light', { fontSize: 32 });
+        try {
+            await largeText(large, server.origin, `${prefix}text-200.png`);
+        } finally {
+            await large.close();
         }
     }
 } finally {

@@ -279,3 +279,14 @@ export async function runSequence(page, calculator, sequence, from = { lines: []
     }
     return expected;
 }
+
+// Fills a calculator's list as a user would: the fields of its table's first calculation, then the
+// calculation again with each count from 1 to lines.
+export async function tally(page, calculator, lines) {
+    const [first] = cases[calculator][0].steps;
+    for (const [name, text] of Object.entries(first.fields)) await enter(page, calculator, name, text);
+    for (let i = 1; i <= lines; ++i) {
+        await enter(page, calculator, 'count', String(i));
+        await press(page, calculator, 'calculate');
+    }
+}
