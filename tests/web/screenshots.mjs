@@ -4,13 +4,16 @@
 // where it cannot run, its policy lacking 'wasm-unsafe-eval' (cannot-run.png); a list of 60 lines
 // upright and sideways (list-60.png, list-60-sideways.png), at 200 % text (text-200.png), the
 // error box for an empty count (error-empty-count.png) and a list given back after a clear
-// (given-back.png), each also in WebKit (webkit-...), into the folder given.
+// (given-back.png), 40 logs counted by tap (taps-40.png), a tally sheet on the screen and in the print
+// style at A4's width (sheet.png, sheet-printed.png), each also in WebKit (webkit-...), into the
+// folder given.
 //   node tests/web/screenshots.mjs docs/screenshots/web
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { launchChromium } from './browsers/chromium.mjs';
 import { launchWebKit } from './browsers/webkit.mjs';
+import { applyMediaRules } from './media.mjs';
 import { cases, enter, open, press, runSequence, serve, tally, webDir } from './support.mjs';
 
 const out = resolve(process.argv[2] ?? 'docs/screenshots/web');
@@ -111,6 +114,42 @@ async function givenBack(browser, origin, file) {
     await page.close();
 }
 
+// Forty logs counted by tap at one length: the diameter buttons with their counts.
+async function tapped(browser, origin, file) {
+    const page = await phoneTab(browser);
+    await open(page, `${origin}/index.html#gost`);
+    const [taps] = cases.taps.filter((t) => t.calculator === 'gost');
+    await press(page, 'gost', 'byTap');
+    await enter(page, 'gost', 'length', taps.length);
+    for (const diameter of taps.diameters) {
+        await page.$eval(`#gost .diameters button[data-diameter="${diameter}"]`, (button) => button.click());
+    }
+    await take(page, file, '#gost .diameters');
+    await page.close();
+}
+
+// The tally sheet of a short list, with a price, on the screen; and the same as it is printed on
+// A4 (the page's print style at the page's width less its margins).
+async function sheet(browser, origin, file, printedFile) {
+    const page = await phoneTab(browser);
+    await open(page, `${origin}/index.html#gost`);
+    for (const [length, diameter, count] of [['3', '17', '3'], ['3,5', '17', '2'], ['4', '24', '5'], ['6', '30', '1']]) {
+        await enter(page, 'gost', 'length', length);
+        await enter(page, 'gost', 'diameter', diameter);
+        await enter(page, 'gost', 'count', count);
+        await press(page, 'gost', 'calculate');
+    }
+    await press(page, 'gost', 'sheet');
+    await enter(page, 'gost', 'price', '4500');
+    await take(page, file, '#gost .sheet table');
+    // A4 less its margins of 12 mm, at 96 CSS pixels to the inch, in the page's print style.
+    await page.setViewport({ width: 703, height: 1032, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    await applyMediaRules(page, /\bprint\b/);
+    await take(page, printedFile);
+    await page.close();
+}
+
 mkdirSync(out, { recursive: true });
 const server = await serve();
 const blockedDir = withoutWasm();
@@ -129,6 +168,8 @@ try {
                     await longList(browser, server.origin, `${prefix}list-60-sideways.png`, 640, 360);
                     await emptyCount(browser, server.origin, `${prefix}error-empty-count.png`);
                     await givenBack(browser, server.origin, `${prefix}given-back.png`);
+                    await tapped(browser, server.origin, `${prefix}taps-40.png`);
+                    await sheet(browser, server.origin, `${prefix}sheet.png`, `${prefix}sheet-printed.png`);
                 }
             } finally {
                 await browser.close();
