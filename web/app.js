@@ -91,7 +91,17 @@
       document.body.classList.toggle('tall-bar', tall);
       root.setProperty('--bar-height', tall ? '0px' : `${bar}px`);
     };
-    const observer = new ResizeObserver(measure);
+    // Measured in the next frame, not in the observer's own callback: what it sets resizes the
+    // observed parts again, which an engine reports as a loop (WebKit as an uncaught error).
+    let pending = false;
+    const observer = new ResizeObserver(() => {
+      if (pending) return;
+      pending = true;
+      requestAnimationFrame(() => {
+        pending = false;
+        measure();
+      });
+    });
     for (const part of [nav, ...bars]) observer.observe(part);
   }
 
