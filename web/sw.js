@@ -31,9 +31,21 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(dropEarlierCaches().then(() => self.clients.claim()));
 });
 
-// Cache first; what the cache lacks comes from the network.
+// The edition's own files, by their address without its query (a link handed on with one opens
+// from the cache as the bare address does).
+const OWN = new Set(FILES.map((file) => new URL(file, self.location).href));
+const bare = (url) => {
+  const address = new URL(url);
+  address.search = '';
+  address.hash = '';
+  return address.href;
+};
+
+// The edition's own files cache first; what the cache lacks comes from the network. Any other
+// request (the browser's favicon.ico, the one-file page) goes to the network as if there were no
+// worker: a load the browser then cuts short is not reported as the worker's failure.
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET') return;
+  if (event.request.method !== 'GET' || !OWN.has(bare(event.request.url))) return;
   event.respondWith(
     caches.open(CACHE)
       .then((cache) => cache.match(event.request, { ignoreSearch: true }))

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { applyMediaRules } from './media.mjs';
-import { enter, launch, open, phonePage, press, serve, show } from './support.mjs';
+import { enter, launch, openEmpty, phonePage, press, serve, show } from './support.mjs';
 
 let browser, server;
 before(async () => {
@@ -19,11 +19,7 @@ after(async () => {
 
 async function phoneAt(calculator) {
     const page = await phonePage(browser);
-    await open(page, `${server.origin}/index.html#${calculator}`);
-    // The lists another test left, gone; the page opened again at another address, so that no
-    // engine answers for the old page while the new one loads.
-    await page.evaluate(() => localStorage.clear());
-    await open(page, `${server.origin}/index.html?empty#${calculator}`);
+    await openEmpty(page, `${server.origin}/index.html#${calculator}`);
     return page;
 }
 

@@ -4,7 +4,7 @@
 // each tap shown on its button and said to a screen reader; one list either way.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { cases, enter, launch, open, phonePage, press, serve, state, tap } from './support.mjs';
+import { cases, enter, launch, openEmpty, phonePage, press, serve, state, tap } from './support.mjs';
 
 let browser, server;
 before(async () => {
@@ -18,11 +18,7 @@ after(async () => {
 
 async function phoneAt(calculator) {
     const page = await phonePage(browser);
-    await open(page, `${server.origin}/index.html#${calculator}`);
-    // The lists another test left, gone; the page opened again at another address, so that no
-    // engine answers for the old page while the new one loads.
-    await page.evaluate(() => localStorage.clear());
-    await open(page, `${server.origin}/index.html?empty#${calculator}`);
+    await openEmpty(page, `${server.origin}/index.html#${calculator}`);
     return page;
 }
 
