@@ -41,6 +41,7 @@
       if (link.getAttribute('href') === '#' + id) link.setAttribute('aria-current', 'page');
       else link.removeAttribute('aria-current');
     }
+    measureDock();
   }
 
   // What this browser lacks for the calculators: WebAssembly (missing, or refused by the page's
@@ -80,26 +81,29 @@
   // The page leaves room at its foot for the tabs and the bar above them, as tall as they are drawn
   // (they grow with the browser's font size and with long lines). A bar that would take over a third
   // of the screen (a total of hundreds of digits) follows the buttons in the page instead.
+  // Measured when a calculator has changed its bar (at once: the next tap must find the buttons
+  // where they are drawn) and when the tabs or the bars are resized otherwise (a turned phone, a
+  // larger font), then in the next frame, not in the observer's own callback: what it sets resizes
+  // the observed parts again, which an engine reports as a loop (WebKit as an uncaught error).
+  let measureDock = () => {};
   function followDock() {
     const nav = document.querySelector('nav');
     const bars = [...document.querySelectorAll('.tally-bar')];
     const root = document.documentElement.style;
-    const measure = () => {
+    measureDock = () => {
       root.setProperty('--nav-height', `${nav.getBoundingClientRect().height}px`);
       const bar = Math.max(0, ...bars.map((b) => b.getBoundingClientRect().height));
       const tall = bar > window.innerHeight / 3;
       document.body.classList.toggle('tall-bar', tall);
       root.setProperty('--bar-height', tall ? '0px' : `${bar}px`);
     };
-    // Measured in the next frame, not in the observer's own callback: what it sets resizes the
-    // observed parts again, which an engine reports as a loop (WebKit as an uncaught error).
     let pending = false;
     const observer = new ResizeObserver(() => {
       if (pending) return;
       pending = true;
       requestAnimationFrame(() => {
         pending = false;
-        measure();
+        measureDock();
       });
     });
     for (const part of [nav, ...bars]) observer.observe(part);
@@ -116,8 +120,13 @@
     TallyStore.whenRefused(() => {
       document.getElementById('storage-refused').hidden = false;
     });
-    for (const id of Object.keys(BrusvolLogic.CALCULATORS)) new Calculator(id, announce).start();
     followDock();
+    // (the lists first drawn are measured by the observer once drawn, not by a layout of their own)
+    let started = false;
+    for (const id of Object.keys(BrusvolLogic.CALCULATORS)) {
+      new Calculator(id, announce, () => started && measureDock()).start();
+    }
+    started = true;
     // The first calculation should answer at once: without the worker, the page rehearses the logic
     // itself, in short tasks after it is shown.
     if (inOneFile) {

@@ -6,10 +6,12 @@
 
 const Calculator = (() => {
   class Calculator {
-    constructor(id, announce) {
+    // barChanged: called when the bar (the last line, the total, the pieces) has been written.
+    constructor(id, announce, barChanged) {
       this.id = id;
       this.number = BrusvolLogic.CALCULATORS[id];
       this.announce = announce;
+      this.barChanged = barChanged;
       this.section = document.getElementById(id);
       this.form = this.section.querySelector('form');
       this.lines = this.section.querySelector('ol.lines');
@@ -209,6 +211,7 @@ const Calculator = (() => {
       this.sender.listChanged(this.lines.childElementCount > 0);
       this.taps?.update();
       this.sheet.listChanged();
+      this.barChanged();
     }
 
     showStarted(started) {
