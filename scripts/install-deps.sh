@@ -45,9 +45,10 @@ wasm=(emscripten)
 # an X server of its own, in a Russian locale that the tests compile (locales has the sources).
 # Debian 13's webkit2gtk-driver is a transitional package for webkitgtk-webdriver, the same driver
 # for the same MiniBrowser. Debian 12 and 13 package npm apart from Node, while a Node from
-# elsewhere brings its own: npm only where none is at hand.
+# elsewhere brings its own: npm only where none is at hand. pdftoppm (poppler-utils) draws the
+# first page of a PDF the browser printed, for the web edition's pictures.
 web_packages=(emscripten librsvg2-bin python3 chromium firefox-esr webkit2gtk-driver xvfb locales
-              nodejs)
+              nodejs poppler-utils)
 command -v npm >/dev/null || web_packages+=(npm)
 
 case "$group" in

@@ -18,7 +18,8 @@ mkdir -p "$work/bin" "$work/tools" "$work/npm"
 # script is a word here. npm only where no npm is at hand.
 run=(build-essential cmake ninja-build qt6-base-dev fonts-dejavu-core fonts-liberation
     qt6-translations-l10n)
-web=(emscripten librsvg2-bin python3 chromium firefox-esr webkit2gtk-driver xvfb locales nodejs npm)
+web=(emscripten librsvg2-bin python3 chromium firefox-esr webkit2gtk-driver xvfb locales nodejs poppler-utils
+    npm)
 checks=(googletest libgtest-dev xvfb openbox xdotool dbus-daemon at-spi2-core python3-pyatspi
     clang libclang-rt-dev clang-format clang-tidy llvm
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev groff-base lintian)

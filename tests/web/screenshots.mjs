@@ -4,10 +4,12 @@
 // where it cannot run, its policy lacking 'wasm-unsafe-eval' (cannot-run.png); a list of 60 lines
 // upright and sideways (list-60.png, list-60-sideways.png), at 200 % text (text-200.png), the
 // error box for an empty count (error-empty-count.png) and a list given back after a clear
-// (given-back.png), 40 logs counted by tap (taps-40.png), a tally sheet on the screen and in the print
-// style at A4's width (sheet.png, sheet-printed.png), each also in WebKit (webkit-...), into the
-// folder given.
+// (given-back.png), 40 logs counted by tap (taps-40.png), a tally sheet on the screen and printed
+// (sheet.png, sheet-printed.png: the first page of Chromium's PDF, drawn by pdftoppm; WebKit's
+// driver cannot print, so WebKit's is the print style at A4's width), each also in WebKit
+// (webkit-...), into the folder given.
 //   node tests/web/screenshots.mjs docs/screenshots/web
+import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -128,8 +130,22 @@ async function tapped(browser, origin, file) {
     await page.close();
 }
 
-// The tally sheet of a short list, with a price, on the screen; and the same as it is printed on
-// A4 (the page's print style at the page's width less its margins).
+// The first page of a PDF drawn at 96 pixels to the inch (a CSS pixel each).
+function printedPage(pdf, file) {
+    const dir = mkdtempSync(join(tmpdir(), 'brusvol-printed-'));
+    try {
+        writeFileSync(join(dir, 'printed.pdf'), pdf);
+        execFileSync('pdftoppm', ['-png', '-r', '96', '-f', '1', '-l', '1', '-singlefile',
+            join(dir, 'printed.pdf'), join(out, file.replace(/\.png$/, ''))]);
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+    console.log(`screenshots-web: ${file}`);
+}
+
+// The tally sheet of a short list, with a price, on the screen; and the same printed on A4: the
+// browser's PDF of it, its first page drawn (where the driver cannot print, the page's print style
+// at A4's width less its margins).
 async function sheet(browser, origin, file, printedFile) {
     const page = await phoneTab(browser);
     await open(page, `${origin}/index.html#gost`);
@@ -142,7 +158,14 @@ async function sheet(browser, origin, file, printedFile) {
     await press(page, 'gost', 'sheet');
     await enter(page, 'gost', 'price', '4500');
     await take(page, file, '#gost .sheet table');
-    // A4 less its margins of 12 mm, at 96 CSS pixels to the inch, in the page's print style.
+    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    if (typeof page.pdf === 'function') {
+        printedPage(await page.pdf({ preferCSSPageSize: true }), printedFile);
+        await page.close();
+        return;
+    }
+    // WebKit's driver cannot print: there, A4 less its margins of 12 mm, at 96 CSS pixels to the
+    // inch, in the page's print style.
     await page.setViewport({ width: 703, height: 1032, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
     await applyMediaRules(page, /\bprint\b/);
