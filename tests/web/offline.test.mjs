@@ -116,8 +116,10 @@ async function awaitUpdate(page, url, dir) {
         const cache = await caches.open(name);
         return (await cache.keys()).length > 0 && navigator.serviceWorker.controller !== null;
     }, { polling: 100, timeout: 60000 }, wanted);
-    await page.waitForFunction(() => navigator.serviceWorker.ready.then((r) => r.active.state === 'activated'),
-        { polling: 100, timeout: 60000 });
+    // (the new worker has its cache: once none is installing or waiting, the active one is it)
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) =>
+        r.installing === null && r.waiting === null && r.active?.state === 'activated'),
+    { polling: 100, timeout: 60000 });
     await open(page, url);
 }
 

@@ -73,6 +73,12 @@ export async function serve(dirs = webDir, options = {}) {
             return;
         }
         const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        // What a browser asks for beside a document without an icon (openEmpty's image), answered
+        // with nothing, as many hosts do: no 404 in the console of a test.
+        if (path === '/favicon.ico') {
+            response.writeHead(204).end();
+            return;
+        }
         const [prefix, dir] = mounts.find(([at]) => path.startsWith(at)) ?? [];
         if (!dir) {
             response.writeHead(404).end();
