@@ -6,8 +6,7 @@
 // error box for an empty count (error-empty-count.png) and a list given back after a clear
 // (given-back.png), 40 logs counted by tap (taps-40.png), a tally sheet on the screen and printed
 // (sheet.png, sheet-printed.png: the first page of Chromium's PDF, drawn by pdftoppm; WebKit's
-// driver cannot print, so WebKit's is the print style at A4's width), each also in WebKit
-// (webkit-...), into the folder given.
+// driver cannot print), each also in WebKit (webkit-...), into the folder given.
 //   node tests/web/screenshots.mjs docs/screenshots/web
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -15,7 +14,6 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { launchChromium } from './browsers/chromium.mjs';
 import { launchWebKit } from './browsers/webkit.mjs';
-import { applyMediaRules } from './media.mjs';
 import { cases, enter, open, press, runSequence, serve, tally, webDir } from './support.mjs';
 
 const out = resolve(process.argv[2] ?? 'docs/screenshots/web');
@@ -144,8 +142,7 @@ function printedPage(pdf, file) {
 }
 
 // The tally sheet of a short list, with a price, on the screen; and the same printed on A4: the
-// browser's PDF of it, its first page drawn (where the driver cannot print, the page's print style
-// at A4's width less its margins).
+// browser's PDF of it, its first page drawn.
 async function sheet(browser, origin, file, printedFile) {
     const page = await phoneTab(browser);
     await open(page, `${origin}/index.html#gost`);
@@ -158,18 +155,11 @@ async function sheet(browser, origin, file, printedFile) {
     await press(page, 'gost', 'sheet');
     await enter(page, 'gost', 'price', '4500');
     await take(page, file, '#gost .sheet table');
-    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    // WebKit's driver cannot print, and its window cannot take an A4 page's height: no picture.
     if (typeof page.pdf === 'function') {
+        await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
         printedPage(await page.pdf({ preferCSSPageSize: true }), printedFile);
-        await page.close();
-        return;
     }
-    // WebKit's driver cannot print: there, A4 less its margins of 12 mm, at 96 CSS pixels to the
-    // inch, in the page's print style.
-    await page.setViewport({ width: 703, height: 1032, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
-    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
-    await applyMediaRules(page, /\bprint\b/);
-    await take(page, printedFile);
     await page.close();
 }
 
