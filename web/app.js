@@ -81,16 +81,16 @@
   // The page leaves room at its foot for the tabs and the bar above them, as tall as they are drawn
   // (they grow with the browser's font size and with long lines). A bar that would take over a third
   // of the screen (a total of hundreds of digits) follows the buttons in the page instead.
-  // Measured when a calculator has changed its bar (at once: the next tap must find the buttons
-  // where they are drawn) and when the tabs or the bars are resized otherwise (a turned phone, a
-  // larger font), then in the next frame, not in the observer's own callback: what it sets resizes
-  // the observed parts again, which an engine reports as a loop (WebKit as an uncaught error).
+  // Measured before the next frame is drawn, whenever a calculator has written its bar or the tabs
+  // or the bars are resized otherwise (a turned phone, a larger font): not at once, which would lay
+  // the page out inside a tap's own handler, nor in the observer's callback, where what it sets
+  // resizes the observed parts again, which an engine reports as a loop (WebKit as an error).
   let measureDock = () => {};
   function followDock() {
     const nav = document.querySelector('nav');
     const bars = [...document.querySelectorAll('.tally-bar')];
     const root = document.documentElement.style;
-    measureDock = () => {
+    const measure = () => {
       root.setProperty('--nav-height', `${nav.getBoundingClientRect().height}px`);
       const bar = Math.max(0, ...bars.map((b) => b.getBoundingClientRect().height));
       const tall = bar > window.innerHeight / 3;
@@ -98,14 +98,15 @@
       root.setProperty('--bar-height', tall ? '0px' : `${bar}px`);
     };
     let pending = false;
-    const observer = new ResizeObserver(() => {
+    measureDock = () => {
       if (pending) return;
       pending = true;
       requestAnimationFrame(() => {
         pending = false;
-        measureDock();
+        measure();
       });
-    });
+    };
+    const observer = new ResizeObserver(() => measureDock());
     for (const part of [nav, ...bars]) observer.observe(part);
   }
 
@@ -121,12 +122,7 @@
       document.getElementById('storage-refused').hidden = false;
     });
     followDock();
-    // (the lists first drawn are measured by the observer once drawn, not by a layout of their own)
-    let started = false;
-    for (const id of Object.keys(BrusvolLogic.CALCULATORS)) {
-      new Calculator(id, announce, () => started && measureDock()).start();
-    }
-    started = true;
+    for (const id of Object.keys(BrusvolLogic.CALCULATORS)) new Calculator(id, announce, () => measureDock()).start();
     // The first calculation should answer at once: without the worker, the page rehearses the logic
     // itself, in short tasks after it is shown.
     if (inOneFile) {

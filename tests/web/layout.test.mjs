@@ -145,6 +145,8 @@ describe('the line just added and the total stay in view', () => {
     it('a total hundreds of digits long leaves the buttons and the page their room', () => onPhone('gost', async (page) => {
         await enter(page, 'gost', 'count', '9'.repeat(300));
         await press(page, 'gost', 'calculate');
+        // (the second tap on what the first one drew)
+        await nextFrame(page);
         await press(page, 'gost', 'calculate');
         assert.equal(await page.$$eval('#gost ol.lines > li', (all) => all.length), 2);
         const share = await page.evaluate(fixedShare, 640);
