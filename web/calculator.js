@@ -43,6 +43,10 @@ const Calculator = (() => {
     }
 
     start() {
+      // Made once, at the start: a formatter is slow to make, and the first tap of a list shows its day.
+      Calculator.dayAndTime ??= new Intl.DateTimeFormat(document.documentElement.lang, {
+        day: 'numeric', month: 'long', year: 'numeric', hour: '2-digit', minute: '2-digit',
+      });
       if (this.isLog) {
         this.fillItems('length', 0);
         this.fillItems('diameter', 1);
@@ -220,9 +224,7 @@ const Calculator = (() => {
       this.started.hidden = when === null || Number.isNaN(when.getTime());
       if (this.started.hidden) return;
       time.dateTime = started;
-      time.textContent = when.toLocaleString(document.documentElement.lang, {
-        day: 'numeric', month: 'long', year: 'numeric', hour: '2-digit', minute: '2-digit',
-      });
+      time.textContent = Calculator.dayAndTime.format(when);
     }
 
     calculate(inputs) {
